@@ -1,0 +1,50 @@
+#include "core/GameBrain.h"
+
+#include "core/LevelBrain.h"
+#include "core/PrefsBrain.h"
+#include "core/pool/PoolBrain.h"
+#include "core/states/LevelFailedState.h"
+#include "core/states/LevelSuccessState.h"
+#include "core/states/MainMenuState.h"
+#include "emergency/SoundBrain.h"
+#include "ui/UIBrain.h"
+
+namespace Quillmoor::Core {
+namespace {
+
+std::string ProgressionName() { return "Level_" + std::to_string(PrefsBrain::LevelNumber()); }
+
+}  // namespace
+
+GameBrain::GameBrain() : _stateBrain(std::make_unique<States::StateBrain>()) {}
+
+void GameBrain::Awake() {
+    Engine::App& app = Engine::App::Current();
+    app.Settings().targetFrameRate = 60;
+    app.Settings().multiTouchEnabled = false;  // one finger plays the game
+    app.Settings().vSyncCount = 0;
+    app.GetSocial().Initialize();
+    app.GetAnalytics().Initialize(app.UserDir());
+    Sounds::SoundBrain::Instance()->InitializeBrain();
+    Pool::PoolBrain::Instance()->InitializeBrain();
+    UI::UIBrain::Instance()->InitializeBrain();
+    Level::LevelBrain::Instance()->InitializeBrain();
+}
+
+void GameBrain::Start() { _stateBrain->SetState(States::MainMenuState::Instance()); }
+
+void GameBrain::FixedUpdate() { _stateBrain->FixedUpdateState(); }
+void GameBrain::Update() { _stateBrain->UpdateState(); }
+void GameBrain::LateUpdate() { _stateBrain->LateUpdateState(); }
+
+void GameBrain::SuccessLevel() {
+    _stateBrain->SetState(States::LevelSuccessState::Instance());
+    Engine::App::Current().GetAnalytics().ProgressionEvent(Engine::ProgressionStatus::Complete, ProgressionName());
+}
+
+void GameBrain::FailLevel() {
+    _stateBrain->SetState(States::LevelFailedState::Instance());
+    Engine::App::Current().GetAnalytics().ProgressionEvent(Engine::ProgressionStatus::Fail, ProgressionName());
+}
+
+}  // namespace Quillmoor::Core

@@ -1,0 +1,16 @@
+#include "core/GlobalSettings.h"
+
+namespace Quillmoor::Core {
+
+GlobalSettings GlobalSettings::Read(const Engine::DataReader& r) {
+    r.OnlyFields({"CarPrefabs", "EmergencyCarPrefabs", "UpgradeableBuilds", "UpgradeableVehicles", "forSaleTablePrefab"});
+    GlobalSettings settings;
+    settings.CarPrefabs = r.Get<std::vector<::CarPrefabs>>("CarPrefabs", {});
+    settings.EmergencyCarPrefabs = r.Get<std::vector<::CarPrefabs>>("EmergencyCarPrefabs", {});
+    settings.UpgradeableBuilds = r.Get<std::vector<UpgradeableBuildData>>("UpgradeableBuilds", {});
+    settings.UpgradeableVehicles = r.Get<std::vector<UpgradeableVehicleData>>("UpgradeableVehicles", {});
+    settings.forSaleTablePrefab = r.Get<Engine::TemplateRef>("forSaleTablePrefab", {});
+    return settings;
+}
+
+}  // namespace Quillmoor::Core

@@ -1,0 +1,16 @@
+#pragma once
+// GlobalSettingsHolder: the three settings assets, each loaded by its resource name the first
+// time it is asked for and kept for the rest of the run. A missing asset reads as null (and is
+// looked for again next time); a broken one throws the loader's DataError.
+#include <memory>
+
+#include "core/GlobalSettings.h"
+#include "core/LevelSettings.h"
+#include "core/UISettings.h"
+
+class GlobalSettingsHolder {
+public:
+    static const Quillmoor::Core::GlobalSettings* GlobalSettings();
+    static const Quillmoor::Core::UISettings* UISettings();
+    static const Quillmoor::Core::LevelSettings* LevelSettings();
+};

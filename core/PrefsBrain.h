@@ -1,0 +1,21 @@
+#pragma once
+// PrefsBrain: the player's level progress in the preference store. Every read asks the store
+// and every write stores at once; nothing is cached.
+#include "core/Singleton.h"
+
+namespace Quillmoor::Core {
+
+class PrefsBrain : public Helpers::Singleton<PrefsBrain> {
+public:
+    static constexpr const char* KEY_LEVELINDEX = "levelindex";
+    static constexpr const char* KEY_LEVELNUM = "levelnum";
+
+    // The position of the current level in the level list; 0 at first launch.
+    static int LevelIndex();
+    static void SetLevelIndex(int value);
+    // The level number shown to the player and reported to analytics; 1 at first launch.
+    static int LevelNumber();
+    static void SetLevelNumber(int value);
+};
+
+}  // namespace Quillmoor::Core

@@ -1,0 +1,72 @@
+#include "engine/app/App.h"
+
+#include <cassert>
+
+#include "engine/app/HeadlessPlatform.h"
+#include "engine/services/UserData.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/WallClock.h"
+
+namespace Engine {
+namespace {
+App* current = nullptr;
+}
+
+App::App(AppConfig config)
+    : userDir(config.userDir.empty() ? UserDataFolder() : config.userDir),
+      platform(config.platform ? std::move(config.platform) : std::make_unique<HeadlessPlatform>()),
+      assets(config.dataDir) {
+    std::filesystem::create_directories(userDir);
+    prefs = config.prefsBackend ? std::make_unique<Prefs>(std::move(config.prefsBackend))
+                                : std::make_unique<Prefs>(userDir / "prefs.json");
+    previous = current;
+    current = this;
+}
+
+App::~App() {
+    scene.Clear();
+    prefs->Save();
+    current = previous;
+}
+
+int64_t App::AnalyticsClock() {
+    return (WallClock::NowUtcTicks() - DateTime::UNIX_EPOCH_TICKS) / DateTime::TICKS_PER_MILLISECOND;
+}
+
+App& App::Current() {
+    assert(current && "no App is running");
+    return *current;
+}
+
+bool App::HasCurrent() { return current != nullptr; }
+
+void App::Frame() {
+    clock.BeginFrame(platform->BeginFrame());
+
+    pointer.BeginFrame();
+    platform->PollInput(pointer);
+
+    while (clock.BeginFixedStep()) {
+        scene.RunFixedUpdates();
+        clock.EndFixedStep();
+    }
+
+    scene.RunStarts();
+    scene.RunUpdates();
+    routines.ResumeAll();
+    scene.RunLateUpdates();
+    scene.FlushDestroyed();
+
+    prefs->Save();
+
+    platform->Present();
+    platform->EndFrame(settings);
+}
+
+int App::Run() {
+    while (!quitRequested && !platform->ShouldClose()) Frame();
+    prefs->Save();
+    return 0;
+}
+
+}  // namespace Engine

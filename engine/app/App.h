@@ -1,0 +1,101 @@
+#pragma once
+// App: owns the engine's services and runs the frame. Exactly one App is current at a time;
+// game code reaches the services through App::Current().
+//
+// Frame(), the one frame function that every platform's loop calls, in this order:
+//   1. clock: begin the frame with the platform's frame length (scaled by the time scale)
+//   2. input: clear the pointer's edges, poll the platform
+//   3. fixed steps: 0.02 s of scaled time each, at most 8, none while the time scale is 0:
+//      FixedUpdate hooks (physics and trigger contacts join this step with their module)
+//   4. Start hooks of components that have not started yet
+//   5. Update hooks
+//   6. routines resume
+//   7. tweens advance (with the tween module)
+//   8. LateUpdate hooks
+//   9. destroy queue flush: OnDisable/OnDestroy, then the objects are freed
+//  10. preferences written if they changed this frame
+//  11. render and present; 12. audio (with their modules)
+//  13. the platform waits out the frame for the target frame rate
+#include <filesystem>
+#include <memory>
+
+#include "engine/app/Platform.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Templates.h"
+#include "engine/input/Pointer.h"
+#include "engine/nav/Navigation.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Social.h"
+#include "engine/time/Clock.h"
+#include "engine/time/RoutineRunner.h"
+
+namespace Engine {
+
+struct AppConfig {
+    std::filesystem::path dataDir;  // the authored data
+    std::filesystem::path userDir;  // the player's store and logs; empty: the user data folder
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<PrefsBackend> prefsBackend;  // null: prefs.json in userDir
+};
+
+class App {
+public:
+    explicit App(AppConfig config);
+    virtual ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    static App& Current();
+    static bool HasCurrent();
+
+    void Frame();
+    // Runs frames until the platform closes or Quit is called; returns the exit code.
+    int Run();
+    void Quit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+
+    Clock& GetClock() { return clock; }
+    Scene& GetScene() { return scene; }
+    RoutineRunner& GetRoutines() { return routines; }
+    Pointer& GetPointer() { return pointer; }
+    Prefs& GetPrefs() { return *prefs; }
+    Assets& GetAssets() { return assets; }
+    ComponentRegistry& GetRegistry() { return registry; }
+    Analytics& GetAnalytics() { return analytics; }
+    Social& GetSocial() { return social; }
+    Navigation& GetNavigation() { return navigation; }
+    Platform& GetPlatform() { return *platform; }
+    Templates& GetTemplates() { return templates; }
+    // Spawns a template into the scene (see Templates).
+    Object* Spawn(const TemplateRef& ref, Object* parent = nullptr, const SpawnPlacement& placement = {}) {
+        return templates.Spawn(ref, parent, placement);
+    }
+    AppSettings& Settings() { return settings; }
+    const std::filesystem::path& UserDir() const { return userDir; }
+
+private:
+    // Analytics stamps events with the device clock, so tests that set the clock see it.
+    static int64_t AnalyticsClock();
+
+    std::filesystem::path userDir;
+    std::unique_ptr<Platform> platform;
+    AppSettings settings;
+    Clock clock;
+    RoutineRunner routines{clock};
+    Pointer pointer;
+    Assets assets;
+    ComponentRegistry registry;
+    std::unique_ptr<Prefs> prefs;
+    Analytics analytics{AnalyticsClock};
+    Social social;
+    Navigation navigation;
+    Scene scene{routines};  // after the services: torn down first, while they still exist
+    Templates templates{assets, registry, scene};
+    App* previous = nullptr;
+    bool quitRequested = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,25 @@
+#include "engine/app/HeadlessApp.h"
+
+namespace Engine {
+namespace {
+
+AppConfig MakeConfig(HeadlessApp::Options& options) {
+    AppConfig config;
+    config.dataDir = options.dataDir;
+    config.userDir = options.userDir;
+    config.platform = std::make_unique<HeadlessPlatform>(options.frameDelta);
+    config.prefsBackend = std::move(options.prefsBackend);
+    return config;
+}
+
+}  // namespace
+
+HeadlessApp::HeadlessApp(Options options)
+    : App(MakeConfig(options)), headless(static_cast<HeadlessPlatform*>(&GetPlatform())) {}
+
+void HeadlessApp::StepSeconds(double seconds) {
+    const double end = GetClock().UnscaledTime() + seconds - Clock::EPSILON;
+    while (GetClock().UnscaledTime() < end) Frame();
+}
+
+}  // namespace Engine

@@ -1,0 +1,39 @@
+#pragma once
+// HeadlessApp: the app on the headless platform, stepped by hand. Tests, tools and benchmarks
+// use it; its clock advances exactly one frame length per step.
+#include "engine/app/App.h"
+#include "engine/app/HeadlessPlatform.h"
+
+namespace Engine {
+
+class HeadlessApp : public App {
+public:
+    struct Options {
+        std::filesystem::path dataDir;
+        std::filesystem::path userDir;
+        double frameDelta = 1.0 / 60.0;
+        std::unique_ptr<PrefsBackend> prefsBackend;
+    };
+    explicit HeadlessApp(Options options);
+
+    HeadlessPlatform& Headless() { return *headless; }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) Frame();
+    }
+    // Steps whole frames until at least `seconds` of unscaled time have passed.
+    void StepSeconds(double seconds);
+    // Steps until the condition holds or `maxFrames` frames have run; returns whether it held.
+    template <typename F>
+    bool StepUntil(F&& condition, int maxFrames = 60 * 60) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (condition()) return true;
+            Frame();
+        }
+        return condition();
+    }
+
+private:
+    HeadlessPlatform* headless;
+};
+
+}  // namespace Engine

@@ -1,0 +1,36 @@
+#pragma once
+// HeadlessPlatform: frames of a fixed length and a scripted pointer. Each scripted pointer
+// action takes effect at the poll of one frame, in order, so "press, move, release" spans three
+// frames.
+#include <deque>
+
+#include "engine/app/Platform.h"
+
+namespace Engine {
+
+class HeadlessPlatform final : public Platform {
+public:
+    explicit HeadlessPlatform(double frameDelta = 1.0 / 60.0) : frameDelta(frameDelta) {}
+
+    double BeginFrame() override { return frameDelta; }
+    void PollInput(Pointer& pointer) override;
+    bool IsHeadless() const override { return true; }
+
+    void SetFrameDelta(double seconds) { frameDelta = seconds; }
+    double FrameDelta() const { return frameDelta; }
+
+    void Press(Vec2 at) { actions.push_back({Action::Press, at}); }
+    void Move(Vec2 at) { actions.push_back({Action::Move, at}); }
+    void Release(Vec2 at) { actions.push_back({Action::Release, at}); }
+    bool HasPendingInput() const { return !actions.empty(); }
+
+private:
+    struct Action {
+        enum Kind { Press, Move, Release } kind;
+        Vec2 at;
+    };
+    double frameDelta;
+    std::deque<Action> actions;
+};
+
+}  // namespace Engine

@@ -1,0 +1,28 @@
+#pragma once
+// Platform: what the frame loop needs from a device: the length of the last frame, input, a
+// place to present the frame, and the app settings. The headless one drives every test; the
+// window and browser ones live beside it.
+#include "engine/input/Pointer.h"
+
+namespace Engine {
+
+struct AppSettings {
+    int targetFrameRate = -1;  // -1: as fast as the device presents
+    int vSyncCount = 1;
+    bool multiTouchEnabled = true;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Seconds since the previous frame began (the first frame: the nominal frame length).
+    virtual double BeginFrame() = 0;
+    virtual void PollInput(Pointer& pointer) = 0;
+    virtual void Present() {}
+    // Waits out the rest of the frame for the target frame rate, where the device needs that.
+    virtual void EndFrame(const AppSettings& settings) {}
+    virtual bool ShouldClose() const { return false; }
+    virtual bool IsHeadless() const { return false; }
+};
+
+}  // namespace Engine

@@ -1,0 +1,59 @@
+#include "engine/assets/Assets.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+namespace {
+std::atomic<uint64_t> nextId{1};
+}
+
+Assets::Assets(std::filesystem::path dataDir) : dataDir(std::move(dataDir)), id(nextId++) {}
+
+std::filesystem::path Assets::PathOf(const std::string& resourceName) const {
+    return dataDir / (resourceName + ".json");
+}
+
+std::string Assets::DisplayName(const std::string& resourceName) const { return "data/" + resourceName + ".json"; }
+
+bool Assets::Exists(const std::string& resourceName) const {
+    std::error_code error;
+    return !resourceName.empty() && std::filesystem::is_regular_file(PathOf(resourceName), error);
+}
+
+std::vector<std::string> Assets::List(const std::string& folder) const {
+    std::vector<std::string> names;
+    std::error_code error;
+    const auto dir = dataDir / folder;
+    if (!std::filesystem::is_directory(dir, error)) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::string base = folder;
+        if (!base.empty() && base.back() != '/') base += '/';
+        names.push_back(base + entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::shared_ptr<const Json> Assets::LoadJson(const std::string& resourceName) {
+    if (auto it = documents.find(resourceName); it != documents.end()) return it->second;
+    if (!Exists(resourceName)) return nullptr;
+    std::ifstream in(PathOf(resourceName), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ++fileReads;
+    if (!in.good() && !in.eof()) throw DataError(DisplayName(resourceName), "", "cannot be read");
+    Json parsed;
+    try {
+        parsed = Json::parse(text.str());
+    } catch (const Json::parse_error& error) {
+        throw DataError(DisplayName(resourceName), "", std::string("is not valid JSON (") + error.what() + ")");
+    }
+    auto document = std::make_shared<const Json>(std::move(parsed));
+    documents[resourceName] = document;
+    return document;
+}
+
+}  // namespace Engine

@@ -1,0 +1,52 @@
+#pragma once
+// Handle: a generation-checked identity for things in the scene (objects and components).
+// A Handle names a slot of one process-wide table and the generation the slot had when the
+// thing was made; once the thing is destroyed the slot's generation moves on and every Handle
+// (and so every Ref) that names it reads as dead. Index 0 is never used, so a default Handle is
+// null.
+#include <cstdint>
+
+namespace Engine {
+
+class Referable;
+
+struct Handle {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+
+    bool IsNull() const { return index == 0; }
+    friend bool operator==(Handle a, Handle b) { return a.index == b.index && a.generation == b.generation; }
+    friend bool operator!=(Handle a, Handle b) { return !(a == b); }
+};
+
+class HandleTable {
+public:
+    static Handle Acquire(Referable* target);
+    // Ends the handle's life: the slot's generation moves on and the slot is reused later.
+    // Retiring a handle that is already dead does nothing.
+    static void Retire(Handle handle);
+    static Referable* Resolve(Handle handle);
+    static bool IsAlive(Handle handle) { return Resolve(handle) != nullptr; }
+    static uint32_t LiveCount();
+};
+
+// Base of everything a Ref can point at. Not copyable: its identity is its slot.
+class Referable {
+public:
+    Referable(const Referable&) = delete;
+    Referable& operator=(const Referable&) = delete;
+
+    Handle GetHandle() const { return handle; }
+    // False from the moment the thing is marked for destruction.
+    bool IsAlive() const { return HandleTable::Resolve(handle) == this; }
+
+protected:
+    Referable() : handle(HandleTable::Acquire(this)) {}
+    ~Referable() { HandleTable::Retire(handle); }
+    void RetireHandle() { HandleTable::Retire(handle); }
+
+private:
+    Handle handle;
+};
+
+}  // namespace Engine

@@ -1,0 +1,208 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/time/RoutineRunner.h"
+
+namespace Engine {
+
+Scene::~Scene() { Clear(); }
+
+Object* Scene::CreateObject(std::string name, Object* parent) {
+    auto object = std::unique_ptr<Object>(new Object(*this, std::move(name)));
+    Object* raw = object.get();
+    if (parent) {
+        raw->parent = parent;
+        raw->activeInHierarchy = parent->activeInHierarchy;
+        parent->children.push_back(std::move(object));
+    } else {
+        roots.push_back(std::move(object));
+    }
+    return raw;
+}
+
+size_t Scene::ObjectCount() const {
+    size_t count = 0;
+    auto visit = [&count](auto& self, const Object& object) -> void {
+        ++count;
+        for (const auto& child : object.children) self(self, *child);
+    };
+    for (const auto& root : roots) visit(visit, *root);
+    return count;
+}
+
+Object* Scene::Find(std::string_view name) const {
+    auto visit = [&name](auto& self, Object& object) -> Object* {
+        if (!object.activeInHierarchy || object.destroyed) return nullptr;
+        if (object.name == name) return &object;
+        for (const auto& child : object.children)
+            if (Object* found = self(self, *child)) return found;
+        return nullptr;
+    };
+    for (const auto& root : roots)
+        if (Object* found = visit(visit, *root)) return found;
+    return nullptr;
+}
+
+void Scene::Register(Component& component) {
+    const Handle handle = component.GetHandle();
+    allComponents.push_back(handle);
+    pendingStarts.push_back(handle);
+    if (component.hookMask & HOOK_FIXED_UPDATE) fixedUpdates.push_back(handle);
+    if (component.hookMask & HOOK_UPDATE) updates.push_back(handle);
+    if (component.hookMask & HOOK_LATE_UPDATE) lateUpdates.push_back(handle);
+}
+
+void Scene::EndConstruction(Object* root) {
+    if (constructionDepth > 0) --constructionDepth;
+    if (constructionDepth > 0 || !root) return;
+    auto wake = [&](auto& self, Object& object) -> void {
+        if (!object.activeInHierarchy || object.destroyed) return;
+        for (size_t i = 0; i < object.components.size(); ++i) object.WakeComponent(*object.components[i]);
+        for (size_t i = 0; i < object.children.size(); ++i) self(self, *object.children[i]);
+    };
+    wake(wake, *root);
+}
+
+void Scene::Invoke(Component& component, void (Component::*hook)(), const char* hookName) {
+    try {
+        (component.*hook)();
+    } catch (const std::exception& error) {
+        Log::Error(std::string(hookName) + " of " + component.TypeName() + " on '" + component.owner->name +
+                   "' failed: " + error.what());
+    } catch (...) {
+        Log::Error(std::string(hookName) + " of " + component.TypeName() + " on '" + component.owner->name +
+                   "' failed with an unknown error");
+    }
+}
+
+void Scene::RunPass(std::vector<Handle>& list, void (Component::*hook)(), const char* hookName) {
+    snapshot.assign(list.begin(), list.end());
+    for (Handle handle : snapshot) {
+        Component* component = Resolve(handle);
+        if (!component || !component->started || !component->IsActiveAndEnabled()) continue;
+        Invoke(*component, hook, hookName);
+    }
+}
+
+void Scene::RunFixedUpdates() { RunPass(fixedUpdates, &Component::FixedUpdate, "FixedUpdate"); }
+void Scene::RunUpdates() { RunPass(updates, &Component::Update, "Update"); }
+void Scene::RunLateUpdates() { RunPass(lateUpdates, &Component::LateUpdate, "LateUpdate"); }
+
+void Scene::RunStarts() {
+    if (pendingStarts.empty()) return;
+    snapshot.swap(pendingStarts);
+    pendingStarts.clear();
+    std::vector<Handle> waiting;
+    for (Handle handle : snapshot) {
+        Component* component = Resolve(handle);
+        if (!component || component->started) continue;
+        if (!component->awoken || !component->IsActiveAndEnabled()) {
+            waiting.push_back(handle);
+            continue;
+        }
+        component->started = true;
+        Invoke(*component, &Component::Start, "Start");
+    }
+    // Components made during this pass start next frame, after the ones still waiting.
+    if (!waiting.empty()) pendingStarts.insert(pendingStarts.begin(), waiting.begin(), waiting.end());
+}
+
+void Scene::MarkDestroyed(Object& object) {
+    object.destroyed = true;
+    for (auto& component : object.components) {
+        component->markedDestroyed = true;
+        component->RetireHandle();
+    }
+    object.RetireHandle();
+    for (auto& child : object.children) MarkDestroyed(*child);
+    needsCompaction = true;
+}
+
+void Scene::RemoveQueuedBelow(Object& object) {
+    auto below = [&object](const Object* candidate) {
+        for (const Object* up = candidate; up; up = up->parent)
+            if (up == &object) return true;
+        return false;
+    };
+    std::erase_if(objectQueue, below);
+    std::erase_if(componentQueue, [&](Component* component) { return below(component->owner); });
+}
+
+void Scene::Destroy(Object* object) {
+    if (!object || object->destroyed) return;
+    MarkDestroyed(*object);
+    RemoveQueuedBelow(*object);
+    objectQueue.push_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->markedDestroyed) return;
+    component->markedDestroyed = true;
+    component->RetireHandle();
+    componentQueue.push_back(component);
+    needsCompaction = true;
+}
+
+void Scene::DestroyImmediate(Object* object) {
+    if (!object) return;
+    if (!object->destroyed) MarkDestroyed(*object);
+    RemoveQueuedBelow(*object);
+    RunDestroyHooks(*object);
+    Free(*object);
+}
+
+void Scene::RunDestroyHooks(Component& component) {
+    if (component.enableNotified) {
+        component.enableNotified = false;
+        Invoke(component, &Component::OnDisable, "OnDisable");
+    }
+    routines.StopAll(component);
+    if (component.awoken) Invoke(component, &Component::OnDestroy, "OnDestroy");
+}
+
+void Scene::RunDestroyHooks(Object& object) {
+    for (size_t i = 0; i < object.components.size(); ++i) RunDestroyHooks(*object.components[i]);
+    for (size_t i = 0; i < object.children.size(); ++i) RunDestroyHooks(*object.children[i]);
+}
+
+void Scene::Free(Object& object) {
+    auto& siblings = object.parent ? object.parent->children : roots;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& child) { return child.get() == &object; });
+    if (it != siblings.end()) siblings.erase(it);
+}
+
+void Scene::FlushDestroyed() {
+    // Hooks may destroy more; keep going until the queues stay empty.
+    while (!componentQueue.empty() || !objectQueue.empty()) {
+        std::vector<Component*> components;
+        components.swap(componentQueue);
+        for (Component* component : components) {
+            RunDestroyHooks(*component);
+            auto& list = component->owner->components;
+            std::erase_if(list, [component](const auto& owned) { return owned.get() == component; });
+        }
+        std::vector<Object*> objects;
+        objects.swap(objectQueue);
+        for (size_t i = 0; i < objects.size(); ++i) RunDestroyHooks(*objects[i]);
+        // Objects that those hooks destroyed below one freed now go with it.
+        for (Object* object : objects) RemoveQueuedBelow(*object);
+        for (Object* object : objects) Free(*object);
+    }
+    if (needsCompaction) {
+        needsCompaction = false;
+        auto dead = [](Handle handle) { return !HandleTable::IsAlive(handle); };
+        for (auto* list : {&allComponents, &fixedUpdates, &updates, &lateUpdates, &pendingStarts})
+            std::erase_if(*list, dead);
+    }
+}
+
+void Scene::Clear() {
+    FlushDestroyed();
+    while (!roots.empty()) DestroyImmediate(roots.back().get());
+    FlushDestroyed();
+}
+
+}  // namespace Engine

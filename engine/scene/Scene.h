@@ -1,0 +1,99 @@
+#pragma once
+// Scene: the root objects, the hook schedule and the destroy queue.
+//
+// Hook passes (called by the app's Frame(), see App.h for the order) walk a snapshot of their
+// list, by handle, so objects spawned or destroyed during a pass never break it: a component
+// made during a pass waits for the next one, a destroyed one is skipped.
+// Destroy marks an object and everything below it (Refs read null from then on) and queues it;
+// FlushDestroyed, once per frame after the late updates, runs OnDisable/OnDestroy and frees them.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/scene/Object.h"
+
+namespace Engine {
+
+class RoutineRunner;
+
+class Scene {
+public:
+    explicit Scene(RoutineRunner& routines) : routines(routines) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Object* CreateObject(std::string name, Object* parent = nullptr);
+    void Destroy(Object* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(Object* object);
+    // Destroys every object now (the app's end).
+    void Clear();
+
+    const std::vector<std::unique_ptr<Object>>& Roots() const { return roots; }
+    size_t ObjectCount() const;
+
+    // The first component of type T, in creation order, on an object active in the hierarchy.
+    template <typename T>
+    T* FindObjectOfType() const {
+        for (Handle handle : allComponents)
+            if (auto* component = Resolve(handle))
+                if (component->owner->ActiveInHierarchy())
+                    if (auto* match = dynamic_cast<T*>(component)) return match;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Handle handle : allComponents)
+            if (auto* component = Resolve(handle))
+                if (component->owner->ActiveInHierarchy())
+                    if (auto* match = dynamic_cast<T*>(component)) out.push_back(match);
+        return out;
+    }
+    // Depth-first over the roots; inactive objects are not found.
+    Object* Find(std::string_view name) const;
+
+    // Templates build a whole tree before anything in it wakes: between these two calls new
+    // components are not woken; EndConstruction wakes the tree under `root`.
+    void BeginConstruction() { ++constructionDepth; }
+    void EndConstruction(Object* root);
+    bool IsConstructing() const { return constructionDepth > 0; }
+
+    // Frame passes.
+    void RunFixedUpdates();
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void FlushDestroyed();
+
+    RoutineRunner& Routines() { return routines; }
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class Transform;
+
+    static Component* Resolve(Handle handle) { return static_cast<Component*>(HandleTable::Resolve(handle)); }
+    void Register(Component& component);
+    void RunPass(std::vector<Handle>& list, void (Component::*hook)(), const char* hookName);
+    void MarkDestroyed(Object& object);
+    void RemoveQueuedBelow(Object& object);
+    void RunDestroyHooks(Object& object);
+    void RunDestroyHooks(Component& component);
+    void Free(Object& object);
+    void Invoke(Component& component, void (Component::*hook)(), const char* hookName);
+
+    RoutineRunner& routines;
+    std::vector<std::unique_ptr<Object>> roots;
+    std::vector<Handle> allComponents;
+    std::vector<Handle> fixedUpdates, updates, lateUpdates, pendingStarts;
+    std::vector<Handle> snapshot;
+    std::vector<Object*> objectQueue;
+    std::vector<Component*> componentQueue;
+    int constructionDepth = 0;
+    bool needsCompaction = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,67 @@
+#pragma once
+// Transform: an object's placement. Local position, rotation (a quaternion) and scale relative to
+// the parent; world values are derived through the parent chain on request.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class Object;
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    Object& GetObject() const { return owner; }
+
+    const Vec3& LocalPosition() const { return localPosition; }
+    void SetLocalPosition(const Vec3& value) { localPosition = value; }
+    const Quat& LocalRotation() const { return localRotation; }
+    void SetLocalRotation(const Quat& value) { localRotation = glm::normalize(value); }
+    Vec3 LocalEulerAngles() const { return QuatToEuler(localRotation); }
+    void SetLocalEulerAngles(const Vec3& degrees) { localRotation = EulerToQuat(degrees); }
+    const Vec3& LocalScale() const { return localScale; }
+    void SetLocalScale(const Vec3& value) { localScale = value; }
+
+    Vec3 Position() const;
+    void SetPosition(const Vec3& world);
+    Quat Rotation() const;
+    void SetRotation(const Quat& world);
+    Vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+    // World scale, ignoring any shear a rotated, non-uniformly scaled parent would add.
+    Vec3 LossyScale() const;
+
+    Mat4 LocalMatrix() const;
+    Mat4 LocalToWorld() const;
+    Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    Vec3 TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
+    Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1.0f)); }
+    Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
+
+    Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+    Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+    Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+
+    Transform* Parent() const;
+    // Moves the object under `parent` (null: to the scene root). With worldPositionStays the
+    // object keeps its world placement; otherwise it keeps its local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    size_t ChildCount() const;
+    Transform& GetChild(size_t index) const;
+    // The direct child with this name, or null.
+    Transform* Find(std::string_view name) const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+private:
+    Object& owner;
+    Vec3 localPosition{0.0f};
+    Quat localRotation = IdentityQuat();
+    Vec3 localScale{1.0f};
+};
+
+}  // namespace Engine

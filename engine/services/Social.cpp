@@ -1,0 +1,7 @@
+#include "engine/services/Social.h"
+
+namespace Engine {
+
+void Social::Initialize() { initialized = true; }
+
+}  // namespace Engine

@@ -1,0 +1,56 @@
+#include "support/TestSupport.h"
+
+#include <fstream>
+#include <random>
+
+#include "core/GameBoot.h"
+
+namespace TestSupport {
+
+TempFolder::TempFolder(const std::string& label) {
+    std::random_device device;
+    const auto base = std::filesystem::temp_directory_path();
+    do {
+        path = base / ("siren-grid-" + label + "-" + std::to_string(device()));
+    } while (std::filesystem::exists(path));
+    std::filesystem::create_directories(path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::filesystem::path TempFolder::Write(const std::string& relative, const std::string& text) const {
+    const auto file = path / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+}
+
+std::filesystem::path GameDataFolder() { return SG_DATA_DIR; }
+
+GameWorld::GameWorld() {
+    std::filesystem::copy(GameDataFolder(), data.Path(), std::filesystem::copy_options::recursive);
+}
+
+void GameWorld::WriteData(const std::string& resourceName, const std::string& json) const {
+    data.Write(resourceName + ".json", json);
+}
+
+Engine::HeadlessApp& GameWorld::StartApp() {
+    app.reset();
+    Engine::HeadlessApp::Options options;
+    options.dataDir = data.Path();
+    options.userDir = user.Path();
+    app = std::make_unique<Engine::HeadlessApp>(std::move(options));
+    return *app;
+}
+
+Engine::HeadlessApp& GameWorld::Boot() {
+    StartApp();
+    Quillmoor::Core::BootGame(*app);
+    return *app;
+}
+
+}  // namespace TestSupport

@@ -1,0 +1,54 @@
+#pragma once
+// Shared helpers of the unit and game tests: temporary folders, a copy of the game's data that
+// a test may change, and the game booted on the headless app.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/HeadlessApp.h"
+
+namespace TestSupport {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& label = "test");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path; }
+    // Writes a text file (making folders as needed) and returns its path.
+    std::filesystem::path Write(const std::string& relative, const std::string& text) const;
+
+private:
+    std::filesystem::path path;
+};
+
+// The game's own data folder.
+std::filesystem::path GameDataFolder();
+
+// A headless app on a copy of the game's data and an empty user folder.
+class GameWorld {
+public:
+    GameWorld();
+    // Changes a data file of the copy (before Boot).
+    void WriteData(const std::string& resourceName, const std::string& json) const;
+    // Starts a fresh app on the copy, keeping the user folder (so a second Boot is a relaunch).
+    Engine::HeadlessApp& StartApp();
+    // StartApp, then brings the game scene up.
+    Engine::HeadlessApp& Boot();
+    // Ends the app (writing its store), as quitting the game does.
+    void Quit() { app.reset(); }
+
+    Engine::HeadlessApp& App() { return *app; }
+    const std::filesystem::path& UserFolder() const { return user.Path(); }
+    const std::filesystem::path& DataFolder() const { return data.Path(); }
+
+private:
+    TempFolder data{"data"};
+    TempFolder user{"user"};
+    std::unique_ptr<Engine::HeadlessApp> app;
+};
+
+}  // namespace TestSupport

@@ -1,0 +1,55 @@
+#pragma once
+// UITemplate: the puzzle screen. It follows the game state: each state's panel is shown when
+// the state is entered and the panel shown before is hidden. Its button handlers pause, resume,
+// restart and move on to the next level.
+#include <string>
+
+#include "core/LevelData.h"
+#include "core/LevelBrain.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+
+namespace Quillmoor::Core::UI {
+
+class UITemplate : public Engine::Component {
+public:
+    Engine::Ref<Engine::Object> mainMenuParent;
+    Engine::Ref<Engine::Object> gameplayParent;
+    Engine::Ref<Engine::Object> failParent;
+    Engine::Ref<Engine::Object> successParent;
+    Engine::Ref<Engine::Object> pauseParent;
+    Engine::Ref<Engine::Object> defaultParent;
+
+    void PauseButton();
+    void ResumeButton();
+    void NextLevelButton();
+    // useUI: go back through the main menu, which starts the reloaded level.
+    void RestartButton(bool useUI);
+    void StartLevelButton();
+
+    void OnMainMenu();
+    void OnGameplay();
+    void OnPause();
+    void OnSuccess();
+    void OnFail();
+    void SetLevelTexts();
+
+    // The title a level shows: "Level " and its name, its name alone, or "Level " and the number.
+    static std::string LevelTitle(const Level::LevelData& level, int levelNumber);
+    Engine::Object* LastLoadedUI() const { return _lastLoadedUI.Get(); }
+    const std::string& CurrentTitle() const { return currentTitle; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void ChangeUI(const Engine::Ref<Engine::Object>& newUI);
+    Level::LevelBrain* LevelBrain() const { return Level::LevelBrain::Instance(); }
+
+    Engine::Ref<Engine::Object> _lastLoadedUI;
+    std::string currentTitle;
+};
+
+}  // namespace Quillmoor::Core::UI
