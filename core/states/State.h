@@ -44,18 +44,19 @@ protected:
 template <typename T>
 class StateInstance : public State {
 public:
-    static T* Instance() { return first; }
+    static T* Instance() { return static_cast<T*>(first); }
 
 protected:
+    // Kept as the base: the derived part is not built yet while this constructor runs.
     StateInstance() {
-        if (!first) first = static_cast<T*>(this);
+        if (!first) first = this;
     }
     ~StateInstance() override {
         if (first == this) first = nullptr;
     }
 
 private:
-    static inline T* first = nullptr;
+    static inline StateInstance* first = nullptr;
 };
 
 }  // namespace Quillmoor::Core::States

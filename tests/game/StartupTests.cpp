@@ -1,0 +1,161 @@
+// The game's start-up on the real game scene: the managers' order, the app settings, the
+// settings assets, and what bad data or a bad store does to it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/GameBoot.h"
+#include "core/GlobalSettingsHolder.h"
+#include "core/LevelBrain.h"
+#include "core/PrefsBrain.h"
+#include "engine/assets/DataError.h"
+#include "engine/core/Log.h"
+#include "support/TestSupport.h"
+
+using namespace Quillmoor::Core;
+
+namespace {
+
+TEST(Startup, BringsTheManagersUpInOrderAndSetsTheApp) {
+    TestSupport::GameWorld world;
+    Engine::Log::Capture capture;
+    Engine::HeadlessApp& app = world.Boot();
+    std::vector<std::string> initialized;
+    for (const auto& message : capture.Messages(Engine::LogLevel::Debug))
+        if (message.find("InitializeBrain") != std::string::npos) initialized.push_back(message);
+    EXPECT_EQ(initialized, (std::vector<std::string>{"[SoundBrain] InitializeBrain", "[PoolBrain] InitializeBrain",
+                                                     "[UIBrain] InitializeBrain", "[LevelBrain] InitializeBrain"}));
+    EXPECT_EQ(app.Settings().targetFrameRate, 60);
+    EXPECT_EQ(app.Settings().vSyncCount, 0);
+    EXPECT_FALSE(app.Settings().multiTouchEnabled);
+    EXPECT_TRUE(app.GetSocial().IsInitialized());
+    EXPECT_TRUE(app.GetAnalytics().IsInitialized());
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 0u);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 0u);
+}
+
+TEST(Startup, WritesTheStartEventOfTheFirstLevelToTheAnalyticsLog) {
+    TestSupport::GameWorld world;
+    world.Boot().Step(2);
+    std::ifstream log(world.UserFolder() / "analytics.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line));
+    const auto event = nlohmann::json::parse(line);
+    EXPECT_EQ(event["status"], "start");
+    EXPECT_EQ(event["progression"], "Level_1");
+}
+
+TEST(Startup, SettingsAssetsAreReadOnce) {
+    TestSupport::GameWorld world;
+    Engine::HeadlessApp& app = world.Boot();
+    ASSERT_NE(GlobalSettingsHolder::LevelSettings(), nullptr);
+    ASSERT_NE(GlobalSettingsHolder::GlobalSettings(), nullptr);
+    ASSERT_NE(GlobalSettingsHolder::UISettings(), nullptr);
+    const size_t reads = app.GetAssets().FileReads();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(GlobalSettingsHolder::LevelSettings(), GlobalSettingsHolder::LevelSettings());
+        GlobalSettingsHolder::GlobalSettings();
+        GlobalSettingsHolder::UISettings();
+    }
+    EXPECT_EQ(app.GetAssets().FileReads(), reads);
+}
+
+TEST(Startup, UISettingsWithoutATutorialChoiceSelectTapToPlay) {
+    TestSupport::GameWorld world;
+    world.WriteData("UI Settings", R"({ "UITemplate": "Default" })");
+    world.Boot();
+    EXPECT_EQ(GlobalSettingsHolder::UISettings()->TutorialType, Enum_Tutorials::TapToPlay);
+}
+
+TEST(Startup, AMissingSettingsAssetReadsAsNoneAndIsLookedForAgain) {
+    TestSupport::GameWorld world;
+    std::filesystem::remove(world.DataFolder() / "Global Settings.json");
+    world.StartApp();
+    EXPECT_EQ(GlobalSettingsHolder::GlobalSettings(), nullptr);
+    world.WriteData("Global Settings", "{}");
+    EXPECT_NE(GlobalSettingsHolder::GlobalSettings(), nullptr);
+}
+
+struct BadData {
+    const char* name;
+    const char* resource;
+    const char* content;
+    const char* expected;  // part of the error, naming the file and the field
+};
+
+class StartupWithBadData : public ::testing::TestWithParam<BadData> {};
+
+TEST_P(StartupWithBadData, ReportsTheFileAndTheFieldWithoutCrashing) {
+    const BadData& c = GetParam();
+    TestSupport::GameWorld world;
+    world.WriteData(c.resource, c.content);
+    Engine::Log::Capture capture;
+    std::string reported;
+    try {
+        world.Boot();
+        world.App().Step(3);
+        for (const auto& message : capture.Messages(Engine::LogLevel::Error)) reported += message + "\n";
+    } catch (const Engine::DataError& error) {
+        reported = error.what();
+    }
+    EXPECT_NE(reported.find(c.expected), std::string::npos) << "reported: " << reported;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartupWithBadData,
+    ::testing::Values(
+        BadData{"BrokenJson", "Level Settings", R"({ "Levels": [ )", "data/Level Settings.json: is not valid JSON"},
+        BadData{"EmptyLevelList", "Level Settings", R"({ "Levels": [] })",
+                "data/Level Settings.json: Levels: the game needs at least one level"},
+        BadData{"MissingLevel", "Level Settings", R"({ "Levels": ["Levels/Level_1", "Levels/Nope"] })",
+                "data/Level Settings.json: Levels[1]: no level data named \"Levels/Nope\""},
+        BadData{"MistypedField", "Levels/Level_1",
+                R"({ "levelNameType": "Id", "levelName": "A", "prefab": "Levels/Board_1", "usableColors": [],
+                     "usableTypes": [], "emergencyCarStartPoint": [0, 0], "yCoordsSafeAreaStart": 0,
+                     "maxMoveCount": "ten" })",
+                "data/Levels/Level_1.json: maxMoveCount: expected an integer, got the text \"ten\""},
+        BadData{"MisspelledField", "Levels/Level_1",
+                R"({ "levelNameType": "Id", "levelName": "A", "prefab": "Levels/Board_1", "usableColors": [],
+                     "usableTypes": [], "emergencyCarStartPoint": [0, 0], "yCoordsSafeAreaStart": 0,
+                     "maxMoveCont": 3 })",
+                "data/Levels/Level_1.json: maxMoveCont: unknown field"},
+        BadData{"MissingField", "Levels/Level_1",
+                R"({ "levelNameType": "Id", "levelName": "A", "prefab": "Levels/Board_1", "usableColors": [],
+                     "usableTypes": [], "emergencyCarStartPoint": [0, 0], "yCoordsSafeAreaStart": 0 })",
+                "data/Levels/Level_1.json: maxMoveCount: missing"},
+        BadData{"UnknownEnumMember", "Levels/Level_1",
+                R"({ "levelNameType": "Idd", "levelName": "A", "prefab": "Levels/Board_1", "usableColors": [],
+                     "usableTypes": [], "emergencyCarStartPoint": [0, 0], "yCoordsSafeAreaStart": 0,
+                     "maxMoveCount": 3 })",
+                "data/Levels/Level_1.json: levelNameType: unknown member \"Idd\""},
+        BadData{"MissingBoardTemplate", "Levels/Level_1",
+                R"({ "levelNameType": "Id", "levelName": "A", "prefab": "Levels/NoBoard", "usableColors": [],
+                     "usableTypes": [], "emergencyCarStartPoint": [0, 0], "yCoordsSafeAreaStart": 0,
+                     "maxMoveCount": 3 })",
+                "data/Levels/Level_1.json: prefab: no template named \"Levels/NoBoard\""},
+        BadData{"UnknownComponent", "GameScene",
+                R"({ "name": "GameScene", "children": [ { "name": "X", "components": [ { "type": "GameBrian" } ] } ] })",
+                "data/GameScene.json: children[0].components[0].type: unknown component type \"GameBrian\""},
+        BadData{"DanglingReference", "GameScene",
+                R"({ "name": "GameScene", "children": [ { "name": "S", "components": [
+                     { "type": "UITemplate", "gameplayParent": { "ref": "nowhere" } } ] } ] })",
+                "data/GameScene.json: children[0].components[0].gameplayParent: no object with id \"nowhere\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Startup, ACorruptStoreStartsFromDefaultsAndKeepsTheOldFileAside) {
+    TestSupport::GameWorld world;
+    const std::string garbage = "{\"ints\": {\"levelindex\": 1";  // a torn file
+    {
+        std::ofstream(world.UserFolder() / "prefs.json") << garbage;
+    }
+    Engine::Log::Capture capture;
+    world.Boot();
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 0);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 1);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
+    std::ifstream kept(world.UserFolder() / "prefs.json.corrupt");
+    std::string keptText((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(keptText, garbage);
+}
+
+}  // namespace
