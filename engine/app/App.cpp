@@ -15,6 +15,7 @@ App* current = nullptr;
 App::App(AppConfig config)
     : userDir(config.userDir.empty() ? UserDataFolder() : config.userDir),
       platform(config.platform ? std::move(config.platform) : std::make_unique<HeadlessPlatform>()),
+      renderer(platform->CreateRenderer()),
       assets(config.dataDir) {
     std::filesystem::create_directories(userDir);
     prefs = config.prefsBackend ? std::make_unique<Prefs>(std::move(config.prefsBackend))
@@ -59,6 +60,7 @@ void App::Frame() {
 
     prefs->Save();
 
+    renderer->RenderFrame(scene, uiDrawList, platform->FramebufferSize());
     platform->Present();
     platform->EndFrame(settings);
 }

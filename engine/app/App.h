@@ -26,6 +26,8 @@
 #include "engine/input/Pointer.h"
 #include "engine/nav/Navigation.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Social.h"
@@ -68,6 +70,8 @@ public:
     Social& GetSocial() { return social; }
     Navigation& GetNavigation() { return navigation; }
     Platform& GetPlatform() { return *platform; }
+    Renderer& GetRenderer() { return *renderer; }
+    const UiDrawList& GetUiDrawList() const { return uiDrawList; }
     Templates& GetTemplates() { return templates; }
     // Spawns a template into the scene (see Templates).
     Object* Spawn(const TemplateRef& ref, Object* parent = nullptr, const SpawnPlacement& placement = {}) {
@@ -82,6 +86,8 @@ private:
 
     std::filesystem::path userDir;
     std::unique_ptr<Platform> platform;
+    std::unique_ptr<Renderer> renderer;
+    UiDrawList uiDrawList;
     AppSettings settings;
     Clock clock;
     RoutineRunner routines{clock};

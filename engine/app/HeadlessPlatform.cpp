@@ -1,6 +1,10 @@
 #include "engine/app/HeadlessPlatform.h"
 
+#include "engine/render/NullRenderer.h"
+
 namespace Engine {
+
+std::unique_ptr<Renderer> HeadlessPlatform::CreateRenderer() { return std::make_unique<NullRenderer>(); }
 
 void HeadlessPlatform::PollInput(Pointer& pointer) {
     if (actions.empty()) return;

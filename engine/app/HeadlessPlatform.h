@@ -15,6 +15,9 @@ public:
     double BeginFrame() override { return frameDelta; }
     void PollInput(Pointer& pointer) override;
     bool IsHeadless() const override { return true; }
+    Vec2i FramebufferSize() const override { return framebuffer; }
+    std::unique_ptr<Renderer> CreateRenderer() override;
+    void SetFramebufferSize(Vec2i size) { framebuffer = size; }
 
     void SetFrameDelta(double seconds) { frameDelta = seconds; }
     double FrameDelta() const { return frameDelta; }
@@ -30,6 +33,7 @@ private:
         Vec2 at;
     };
     double frameDelta;
+    Vec2i framebuffer{540, 960};
     std::deque<Action> actions;
 };
 

@@ -2,7 +2,10 @@
 // Platform: what the frame loop needs from a device: the length of the last frame, input, a
 // place to present the frame, and the app settings. The headless one drives every test; the
 // window and browser ones live beside it.
+#include <memory>
+
 #include "engine/input/Pointer.h"
+#include "engine/render/Renderer.h"
 
 namespace Engine {
 
@@ -23,6 +26,10 @@ public:
     virtual void EndFrame(const AppSettings& settings) {}
     virtual bool ShouldClose() const { return false; }
     virtual bool IsHeadless() const { return false; }
+    // The drawable size in pixels; pointer positions are in these pixels, y up.
+    virtual Vec2i FramebufferSize() const = 0;
+    // The renderer for this device's graphics (the null one where there is none).
+    virtual std::unique_ptr<Renderer> CreateRenderer() = 0;
 };
 
 }  // namespace Engine

@@ -1,5 +1,9 @@
 #include "engine/assets/ComponentRegistry.h"
 
+#include <exception>
+
+#include "engine/core/Log.h"
+
 namespace Engine {
 
 void SpawnContext::AddObject(const std::string& id, Object* object, const DataReader& at) {
@@ -26,6 +30,96 @@ const FieldBinding* ComponentType::FindField(const std::string& field) const {
     for (const auto& binding : fields)
         if (binding.name == field) return &binding;
     return nullptr;
+}
+
+const MethodBinding* ComponentType::FindMethod(const std::string& method) const {
+    for (const auto& binding : methods)
+        if (binding.name == method) return &binding;
+    return nullptr;
+}
+
+namespace {
+
+const char* ArgumentKindName(size_t kind) {
+    static const char* names[] = {"nothing", "true or false", "an integer", "a number", "a text"};
+    return kind < 5 ? names[kind] : "?";
+}
+
+MethodArgument ReadArgument(const DataReader& r, size_t kind) {
+    switch (kind) {
+        case 1: return r.As<bool>();
+        case 2: return r.As<int>();
+        case 3: return r.As<float>();
+        case 4: return r.As<std::string>();
+        default: r.Fail("this operation takes no argument");
+    }
+}
+
+}  // namespace
+
+MethodCall FieldReader<MethodCall>::Read(const DataReader& r, const SpawnContext& context) {
+    r.OnlyFields({"target", "component", "method", "argument"});
+    const DataReader targetField = r.Field("target");
+    targetField.OnlyFields({"ref"});
+    const std::string id = targetField.Get<std::string>("ref");
+    Component* target = context.FindComponent(id);
+    if (!target) {
+        Object* object = context.FindObject(id);
+        if (!object) targetField.Fail("no object or component with id \"" + id + "\" in this template");
+        if (!r.Has("component")) targetField.Fail("names an object: say which of its components with \"component\"");
+        const std::string typeName = r.Get<std::string>("component");
+        for (const auto& component : object->Components())
+            if (context.Registry() && context.Registry()->TypeOf(*component) &&
+                context.Registry()->TypeOf(*component)->name == typeName)
+                target = component.get();
+        if (!target) r.Field("component").Fail("the object \"" + id + "\" has no " + typeName);
+    }
+    const ComponentType* type = context.Registry() ? context.Registry()->TypeOf(*target) : nullptr;
+    const std::string method = r.Get<std::string>("method");
+    const MethodBinding* binding = type ? type->FindMethod(method) : nullptr;
+    if (!binding)
+        r.Field("method").Fail("\"" + (type ? type->name : target->TypeName()) + "\" has no operation named \"" +
+                               method + "\"");
+    MethodCall call{Ref<Component>(target), *binding, {}};
+    if (binding->argumentKind != 0) {
+        if (!r.Has("argument"))
+            r.Fail("the operation \"" + method + "\" takes " + ArgumentKindName(binding->argumentKind) +
+                   " as \"argument\"");
+        call.argument = ReadArgument(r.Field("argument"), binding->argumentKind);
+    } else if (r.Has("argument")) {
+        r.Field("argument").Fail("the operation \"" + method + "\" takes no argument");
+    }
+    return call;
+}
+
+void MethodCall::Invoke() const {
+    Component* component = target.Get();
+    if (!component || !binding.call) return;
+    try {
+        binding.call(*component, argument);
+    } catch (const std::exception& error) {
+        Log::Error(binding.name + " of " + component->TypeName() + " failed: " + error.what());
+    }
+}
+
+int ComponentRegistry::InvokeOnObject(Object& object, const std::string& method, const MethodArgument& argument) const {
+    int called = 0;
+    // By handle: an operation may destroy components of this object.
+    std::vector<Ref<Component>> components;
+    for (const auto& component : object.Components()) components.emplace_back(component.get());
+    for (const auto& ref : components) {
+        Component* component = ref.Get();
+        const ComponentType* type = component ? TypeOf(*component) : nullptr;
+        const MethodBinding* binding = type ? type->FindMethod(method) : nullptr;
+        if (!binding) continue;
+        ++called;
+        try {
+            binding->call(*component, binding->argumentKind == argument.index() ? argument : MethodArgument{});
+        } catch (const std::exception& error) {
+            Log::Error(method + " of " + type->name + " on '" + object.GetName() + "' failed: " + error.what());
+        }
+    }
+    return called;
 }
 
 const ComponentType* ComponentRegistry::Find(const std::string& name) const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <variant>
 #include <vector>
 
 #include "engine/assets/DataReader.h"
@@ -21,17 +22,44 @@
 
 namespace Engine {
 
+class ComponentRegistry;
+
 // The ids of one template spawn, for resolving references between its parts.
 class SpawnContext {
 public:
+    explicit SpawnContext(const ComponentRegistry* registry = nullptr) : registry(registry) {}
+    const ComponentRegistry* Registry() const { return registry; }
     void AddObject(const std::string& id, Object* object, const DataReader& at);
     void AddComponent(const std::string& id, Component* component, const DataReader& at);
     Object* FindObject(const std::string& id) const;
     Component* FindComponent(const std::string& id) const;
 
 private:
+    const ComponentRegistry* registry;
     std::map<std::string, Object*> objects;
     std::map<std::string, Component*> components;
+};
+
+// The argument of an operation called by name from data (a button's handler, an animation event).
+using MethodArgument = std::variant<std::monostate, bool, int, float, std::string>;
+
+struct MethodBinding {
+    std::string name;
+    size_t argumentKind = 0;  // the MethodArgument alternative the operation takes
+    std::function<void(Component&, const MethodArgument&)> call;
+};
+
+// An operation of a component, bound by name in data:
+//   { "target": { "ref": "<component id>" }, "method": "RestartButton", "argument": true }
+// The target may also be an object id with "component": "<type name>". Checked when spawned.
+struct MethodCall {
+    Ref<Component> target;
+    MethodBinding binding;
+    MethodArgument argument;
+
+    bool IsBound() const { return static_cast<bool>(binding.call); }
+    // Calls the operation if its target still lives; an error inside it is logged, not thrown.
+    void Invoke() const;
 };
 
 template <typename F>
@@ -73,6 +101,11 @@ struct FieldReader<std::vector<U>> {
     }
 };
 
+template <>
+struct FieldReader<MethodCall> {
+    static MethodCall Read(const DataReader& r, const SpawnContext& context);
+};
+
 struct FieldBinding {
     std::string name;
     std::function<void(Component&, const DataReader&, const SpawnContext&)> read;
@@ -84,8 +117,10 @@ struct ComponentType {
     uint32_t hookMask = 0;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     std::vector<FieldBinding> fields;
+    std::vector<MethodBinding> methods;
 
     const FieldBinding* FindField(const std::string& field) const;
+    const MethodBinding* FindMethod(const std::string& method) const;
 };
 
 class ComponentRegistry;
@@ -103,7 +138,25 @@ public:
                                }});
         return *this;
     }
-    // Takes the fields of an already registered base type.
+    // An operation that data may call by name: void() or void(bool | int | float | std::string).
+    ComponentTypeBuilder& Method(std::string name, void (T::*method)()) {
+        type.methods.push_back({std::move(name), 0, [method](Component& c, const MethodArgument&) {
+                                    (dynamic_cast<T&>(c).*method)();
+                                }});
+        return *this;
+    }
+    template <typename A>
+    ComponentTypeBuilder& Method(std::string name, void (T::*method)(A)) {
+        using Arg = std::decay_t<A>;
+        static_assert(std::is_same_v<Arg, bool> || std::is_same_v<Arg, int> || std::is_same_v<Arg, float> ||
+                      std::is_same_v<Arg, std::string>);
+        type.methods.push_back({std::move(name), MethodArgument(Arg{}).index(),
+                                [method](Component& c, const MethodArgument& argument) {
+                                    (dynamic_cast<T&>(c).*method)(std::get<Arg>(argument));
+                                }});
+        return *this;
+    }
+    // Takes the fields and operations of an already registered base type.
     template <typename B>
     ComponentTypeBuilder& Inherit();
 
@@ -131,6 +184,11 @@ public:
 
     const ComponentType* Find(const std::string& name) const;
     const ComponentType* Find(std::type_index type) const;
+    // The registered type of this component (its most derived class).
+    const ComponentType* TypeOf(const Component& component) const { return Find(std::type_index(typeid(component))); }
+    // Calls the operation of this name on every component of the object that has one (what an
+    // animation event does); returns how many were called.
+    int InvokeOnObject(Object& object, const std::string& method, const MethodArgument& argument = {}) const;
     std::vector<std::string> Names() const;
 
 private:
@@ -142,8 +200,10 @@ template <typename T>
 template <typename B>
 ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Inherit() {
     static_assert(std::is_base_of_v<B, T>);
-    if (const ComponentType* base = registry.Find(std::type_index(typeid(B))))
+    if (const ComponentType* base = registry.Find(std::type_index(typeid(B)))) {
         type.fields.insert(type.fields.end(), base->fields.begin(), base->fields.end());
+        type.methods.insert(type.methods.end(), base->methods.begin(), base->methods.end());
+    }
     return *this;
 }
 

@@ -40,7 +40,7 @@ Object* Templates::BuildTemplate(const std::string& templateName, Object* parent
     if (!json) throw DataError(file, "", "no such template");
     DataReader root(*json, file, {}, &assets);
 
-    SpawnContext context;
+    SpawnContext context(&registry);
     std::vector<PendingFields> pending;
     Object* object = BuildObject(root, parent, context, pending, depth);
     try {

@@ -26,9 +26,12 @@ Vec3 QuatToEuler(const Quat& rotation) {
     // Rotation matrix of R = Ry * Rx * Rz; m[c][r] is glm's column-major element.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
     const float sinX = -m[2][1];
+    // cos x from the other two entries of its column keeps x exact close to the poles, where
+    // asin alone loses most of its digits.
+    const float cosX = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
     float x, y, z;
-    if (std::fabs(sinX) < 0.99999f) {
-        x = std::asin(glm::clamp(sinX, -1.0f, 1.0f));
+    if (cosX > 1e-5f) {
+        x = std::atan2(sinX, cosX);
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {

@@ -69,6 +69,7 @@ private:
     bool started = false;
     bool enableNotified = false;  // OnEnable ran and OnDisable has not yet
     bool markedDestroyed = false;
+    bool tornDown = false;  // its destroy hooks have run (or are running)
 };
 
 // The scheduled hooks of T: a hook counts when T or a base between it and Component overrides it.

@@ -112,6 +112,7 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool destroyed = false;
+    bool tearingDown = false;  // its destroy hooks are running; it is freed right after
 };
 
 }  // namespace Engine

@@ -148,13 +148,29 @@ void Scene::Destroy(Component* component) {
 
 void Scene::DestroyImmediate(Object* object) {
     if (!object) return;
+    // Destroy hooks may ask for things already in a teardown: that teardown frees them. An object
+    // with a teardown running below it cannot be freed under that hook, so it is queued instead.
+    for (const Object* up = object; up; up = up->parent)
+        if (up->tearingDown) return;
+    auto tearingDownBelow = [](auto& self, const Object& at) -> bool {
+        for (const auto& child : at.children)
+            if (child->tearingDown || self(self, *child)) return true;
+        return false;
+    };
+    if (tearingDownBelow(tearingDownBelow, *object)) {
+        Destroy(object);
+        return;
+    }
     if (!object->destroyed) MarkDestroyed(*object);
     RemoveQueuedBelow(*object);
+    object->tearingDown = true;
     RunDestroyHooks(*object);
     Free(*object);
 }
 
 void Scene::RunDestroyHooks(Component& component) {
+    if (component.tornDown) return;
+    component.tornDown = true;
     if (component.enableNotified) {
         component.enableNotified = false;
         Invoke(component, &Component::OnDisable, "OnDisable");
@@ -175,21 +191,25 @@ void Scene::Free(Object& object) {
 }
 
 void Scene::FlushDestroyed() {
-    // Hooks may destroy more; keep going until the queues stay empty.
+    // One at a time from the live queues: hooks may destroy more, or free a queued object at once.
     while (!componentQueue.empty() || !objectQueue.empty()) {
-        std::vector<Component*> components;
-        components.swap(componentQueue);
-        for (Component* component : components) {
+        if (!componentQueue.empty()) {
+            Component* component = componentQueue.front();
+            componentQueue.erase(componentQueue.begin());
+            Object* owner = component->owner;
+            const Handle ownerHandle = owner->GetHandle();
             RunDestroyHooks(*component);
-            auto& list = component->owner->components;
-            std::erase_if(list, [component](const auto& owned) { return owned.get() == component; });
+            // If its hooks destroyed the owner, it goes with the owner.
+            if (HandleTable::Resolve(ownerHandle) == owner)
+                std::erase_if(owner->components, [component](const auto& owned) { return owned.get() == component; });
+            continue;
         }
-        std::vector<Object*> objects;
-        objects.swap(objectQueue);
-        for (size_t i = 0; i < objects.size(); ++i) RunDestroyHooks(*objects[i]);
-        // Objects that those hooks destroyed below one freed now go with it.
-        for (Object* object : objects) RemoveQueuedBelow(*object);
-        for (Object* object : objects) Free(*object);
+        Object* object = objectQueue.front();
+        objectQueue.erase(objectQueue.begin());
+        object->tearingDown = true;
+        RunDestroyHooks(*object);
+        RemoveQueuedBelow(*object);  // whatever its hooks queued below it goes with it
+        Free(*object);
     }
     if (needsCompaction) {
         needsCompaction = false;

@@ -83,6 +83,8 @@ struct BadData {
     const char* expected;  // part of the error, naming the file and the field
 };
 
+void PrintTo(const BadData& data, std::ostream* out) { *out << data.name; }
+
 class StartupWithBadData : public ::testing::TestWithParam<BadData> {};
 
 TEST_P(StartupWithBadData, ReportsTheFileAndTheFieldWithoutCrashing) {
