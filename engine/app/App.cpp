@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/app/EngineComponents.h"
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/services/UserData.h"
 #include "engine/time/DateTime.h"
@@ -18,6 +19,7 @@ App::App(AppConfig config)
       renderer(platform->CreateRenderer()),
       assets(config.dataDir) {
     std::filesystem::create_directories(userDir);
+    RegisterEngineComponents(registry);
     prefs = config.prefsBackend ? std::make_unique<Prefs>(std::move(config.prefsBackend))
                                 : std::make_unique<Prefs>(userDir / "prefs.json");
     previous = current;

@@ -1,0 +1,12 @@
+#include "engine/app/EngineComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace Engine {
+
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    // Each module's registration goes here, one line each.
+    (void)registry;
+}
+
+}  // namespace Engine
