@@ -49,6 +49,8 @@ void App::Frame() {
     pointer.BeginFrame();
     platform->PollInput(pointer);
 
+    if (sceneLoad && !sceneLoad->Advance(assets, templates, scene)) sceneLoad.reset();
+
     while (clock.BeginFixedStep()) {
         scene.RunFixedUpdates();
         clock.EndFixedStep();
@@ -65,6 +67,11 @@ void App::Frame() {
     renderer->RenderFrame(scene, uiDrawList, platform->FramebufferSize());
     platform->Present();
     platform->EndFrame(settings);
+}
+
+std::shared_ptr<SceneLoad> App::LoadSceneAsync(const std::string& templateName) {
+    sceneLoad = std::make_shared<SceneLoad>(templateName);
+    return sceneLoad;
 }
 
 int App::Run() {

@@ -5,6 +5,7 @@
 // Frame(), the one frame function that every platform's loop calls, in this order:
 //   1. clock: begin the frame with the platform's frame length (scaled by the time scale)
 //   2. input: clear the pointer's edges, poll the platform
+//   2b. scene load: one loading step of a pending LoadSceneAsync (it may replace the scene)
 //   3. fixed steps: 0.02 s of scaled time each, at most 8, none while the time scale is 0:
 //      FixedUpdate hooks (physics and trigger contacts join this step with their module)
 //   4. Start hooks of components that have not started yet
@@ -20,6 +21,7 @@
 #include <memory>
 
 #include "engine/app/Platform.h"
+#include "engine/app/SceneLoad.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Templates.h"
@@ -77,6 +79,9 @@ public:
     Object* Spawn(const TemplateRef& ref, Object* parent = nullptr, const SpawnPlacement& placement = {}) {
         return templates.Spawn(ref, parent, placement);
     }
+    // Starts loading a scene template over the next frames; it replaces the whole scene when
+    // done and allowed (see SceneLoad). A second call replaces a load still pending.
+    std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& templateName);
     AppSettings& Settings() { return settings; }
     const std::filesystem::path& UserDir() const { return userDir; }
 
@@ -100,6 +105,7 @@ private:
     Navigation navigation;
     Scene scene{routines};  // after the services: torn down first, while they still exist
     Templates templates{assets, registry, scene};
+    std::shared_ptr<SceneLoad> sceneLoad;
     App* previous = nullptr;
     bool quitRequested = false;
 };

@@ -9,7 +9,8 @@ namespace {
 constexpr int MAX_TEMPLATE_DEPTH = 16;
 
 const std::initializer_list<std::string_view> OBJECT_FIELDS = {
-    "name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+    "name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
+    "preload"};  // a scene's folders that a scene load reads ahead
 const std::initializer_list<std::string_view> OVERRIDE_FIELDS = {
     "template", "name", "tag", "layer", "active", "position", "rotation", "scale"};
 
