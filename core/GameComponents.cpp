@@ -18,7 +18,10 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Level::LevelBrain>("LevelBrain");
     registry.Register<Pool::PoolBrain>("PoolBrain");
     registry.Register<Sounds::SoundBrain>("SoundBrain");
-    registry.Register<UI::UIBrain>("UIBrain");
+    registry.Register<UI::UIBrain>("UIBrain")
+        .Field("upgradeSceneOpenButton", &UI::UIBrain::upgradeSceneOpenButton)
+        .Field("upgradePanel", &UI::UIBrain::upgradePanel)
+        .Field("gameplayPanel", &UI::UIBrain::gameplayPanel);
     registry.Register<UI::UITemplate>("UITemplate")
         .Field("mainMenuParent", &UI::UITemplate::mainMenuParent)
         .Field("gameplayParent", &UI::UITemplate::gameplayParent)

@@ -1,8 +1,14 @@
 #pragma once
 // UIBrain: the UI manager. It comes up before the level manager, so that the first level's
-// texts find it.
+// texts find it. It owns the main canvas, the move counter label, the button that opens the
+// upgrade city and the emoji pop-ups over the ambulance and over bumped cars.
+#include <string>
+#include <vector>
+
 #include "core/GlobalSettingsHolder.h"
 #include "core/Singleton.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
 
 namespace Quillmoor::Core::UI {
 
@@ -10,8 +16,17 @@ class UIBrain : public Helpers::Singleton<UIBrain> {
 public:
     static const Quillmoor::Core::UISettings* UISettings() { return GlobalSettingsHolder::UISettings(); }
 
-    // Called once by GameBrain at start-up. The panels arrive with the screen.
+    Engine::Ref<Engine::Object> upgradeSceneOpenButton;
+    Engine::Ref<Engine::Object> upgradePanel;
+    Engine::Ref<Engine::Object> gameplayPanel;
+
+    // Called once by GameBrain at start-up.
     void InitializeBrain();
+    // The upgrade city opens from level number 3 on.
+    void OnChangeLevel();
+
+    void Start() override;
+    void OnDestroy() override;
 };
 
 }  // namespace Quillmoor::Core::UI
