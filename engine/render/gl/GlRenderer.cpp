@@ -402,7 +402,7 @@ void GlRenderer::AddBlob(const Mesh& mesh, const Mat4& model) {
         u = {worldSize.x * 0.5f, 0.0f};
         v = {0.0f, worldSize.z * 0.5f};
     }
-    const float spread = 1.3f + 0.4f * lift;  // softer and wider the higher it is
+    const float spread = 1.5f + 0.4f * lift;  // softer and wider the higher it is
     u *= spread;
     v *= spread;
     blobs.push_back({{base.x, base.z, u.x, u.y}, {v.x, v.y, shadows.groundHeight + 0.01f, darkness}});

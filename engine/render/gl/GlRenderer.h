@@ -26,7 +26,7 @@ class MeshRenderer;
 
 struct ShadowSettings {
     float groundHeight = 0.0f;  // the plane the blobs lie on
-    float darkness = 0.45f;     // at the centre of a blob, for an object on the ground
+    float darkness = 0.6f;      // at the centre of a blob, for an object on the ground
     float fadeHeight = 4.0f;    // a caster this far above the ground has no shadow left
 };
 

@@ -70,7 +70,7 @@ void main() {
     // A rounded square that fades out towards its rim.
     vec2 q = vCorner * vCorner;
     float d = sqrt(sqrt(q.x * q.x + q.y * q.y));
-    fragColor = vec4(0.0, 0.0, 0.0, vDarkness * (1.0 - smoothstep(0.55, 1.0, d)));
+    fragColor = vec4(0.0, 0.0, 0.0, vDarkness * (1.0 - smoothstep(0.3, 1.0, d)));
 }
 )";
 
