@@ -1,0 +1,146 @@
+#include "engine/app/GlfwPlatform.h"
+
+#include <cstring>
+#include <thread>
+
+#define GLFW_INCLUDE_ES3
+#include <GLFW/glfw3.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace Engine {
+namespace {
+
+std::string lastGlfwError;
+int openWindows = 0;  // glfw is initialised while any window is open
+
+void OnGlfwError(int code, const char* description) {
+    lastGlfwError = description ? description : "error " + std::to_string(code);
+}
+
+void Fail(std::string* whyNot, const std::string& reason) {
+    Log::Warning("cannot open a window: " + reason);
+    if (whyNot) *whyNot = reason;
+}
+
+GLFWwindow* OpenWindow(const GlfwPlatform::Options& options, int contextApi) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, contextApi);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_SAMPLES, options.samples);
+    return glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<GlfwPlatform> TryCreateGlfwPlatform(const GlfwPlatform::Options& options, std::string* whyNot) {
+    glfwSetErrorCallback(OnGlfwError);
+    lastGlfwError.clear();
+    if (!glfwInit()) {
+        Fail(whyNot, lastGlfwError.empty() ? "the windowing system did not start" : lastGlfwError);
+        return nullptr;
+    }
+    // The native context first; EGL where the native one offers no OpenGL ES.
+    GLFWwindow* window = OpenWindow(options, GLFW_NATIVE_CONTEXT_API);
+    if (!window) window = OpenWindow(options, GLFW_EGL_CONTEXT_API);
+    if (!window) {
+        Fail(whyNot, "no OpenGL ES 3.0 context: " + lastGlfwError);
+        if (openWindows == 0) glfwTerminate();
+        return nullptr;
+    }
+    glfwMakeContextCurrent(window);
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!version || !std::strstr(version, "OpenGL ES 3")) {
+        Fail(whyNot, std::string("the context is not OpenGL ES 3: ") + (version ? version : "no version"));
+        glfwDestroyWindow(window);
+        if (openWindows == 0) glfwTerminate();
+        return nullptr;
+    }
+    ++openWindows;
+    std::unique_ptr<GlfwPlatform> platform(new GlfwPlatform());
+    platform->window = window;
+    platform->contextDescription = std::string(version) + " | " + (renderer ? renderer : "");
+    glfwSetWindowUserPointer(window, platform.get());
+    glfwSetMouseButtonCallback(window, &GlfwPlatform::OnMouseButton);
+    // The frame limiter paces the loop; a waiting swap would fight it.
+    glfwSwapInterval(0);
+    return platform;
+}
+
+GlfwPlatform::~GlfwPlatform() {
+    glfwDestroyWindow(window);
+    if (--openWindows == 0) glfwTerminate();
+}
+
+std::unique_ptr<Renderer> GlfwPlatform::CreateRenderer() {
+    glfwMakeContextCurrent(window);
+    return std::make_unique<GlRenderer>();
+}
+
+double GlfwPlatform::BeginFrame() {
+    const Clock::time_point now = Clock::now();
+    const double seconds = firstFrame ? 1.0 / 60.0 : std::chrono::duration<double>(now - frameStart).count();
+    firstFrame = false;
+    frameStart = now;
+    return seconds;
+}
+
+Vec2 GlfwPlatform::ToFramebuffer(double x, double y) const {
+    int windowWidth = 0, windowHeight = 0, pixelsWide = 0, pixelsHigh = 0;
+    glfwGetWindowSize(window, &windowWidth, &windowHeight);
+    glfwGetFramebufferSize(window, &pixelsWide, &pixelsHigh);
+    const double sx = windowWidth > 0 ? double(pixelsWide) / windowWidth : 1.0;
+    const double sy = windowHeight > 0 ? double(pixelsHigh) / windowHeight : 1.0;
+    return {float(x * sx), float(pixelsHigh - y * sy)};
+}
+
+void GlfwPlatform::OnMouseButton(GLFWwindow* window, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_1) return;
+    auto* self = static_cast<GlfwPlatform*>(glfwGetWindowUserPointer(window));
+    double x = 0, y = 0;
+    glfwGetCursorPos(window, &x, &y);
+    self->buttonEvents.push_back({action == GLFW_PRESS, self->ToFramebuffer(x, y)});
+}
+
+void GlfwPlatform::PollInput(Pointer& pointer) {
+    glfwPollEvents();
+    // Presses and releases in the order they came, so a quick click still shows both edges.
+    for (const ButtonEvent& event : buttonEvents) event.down ? pointer.Down(event.at) : pointer.Up(event.at);
+    buttonEvents.clear();
+    double x = 0, y = 0;
+    glfwGetCursorPos(window, &x, &y);
+    pointer.MoveTo(ToFramebuffer(x, y));
+}
+
+void GlfwPlatform::Present() { glfwSwapBuffers(window); }
+
+void GlfwPlatform::EndFrame(const AppSettings& settings) {
+    if (settings.vSyncCount != swapInterval) {
+        swapInterval = settings.vSyncCount;
+        glfwSwapInterval(swapInterval);
+    }
+    if (settings.targetFrameRate <= 0) return;
+    const Clock::time_point deadline =
+        frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings.targetFrameRate));
+    const auto spin = std::chrono::microseconds(1500);
+    if (Clock::now() + spin < deadline) std::this_thread::sleep_until(deadline - spin);
+    while (Clock::now() < deadline) std::this_thread::yield();
+}
+
+bool GlfwPlatform::ShouldClose() const { return glfwWindowShouldClose(window) != 0; }
+
+Vec2i GlfwPlatform::FramebufferSize() const {
+    Vec2i size{0, 0};
+    glfwGetFramebufferSize(window, &size.x, &size.y);
+    return size;
+}
+
+}  // namespace Engine

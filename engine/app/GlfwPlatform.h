@@ -1,0 +1,68 @@
+#pragma once
+// GlfwPlatform: the desktop window. An OpenGL ES 3.0 context (the GL renderer draws into it),
+// the mouse's first button as the pointer (in framebuffer pixels, origin at the bottom left,
+// y up, so high-DPI screens work in real pixels), and a frame limiter for the target frame rate:
+// it sleeps most of the wait and spins the last moment, since sleeps overshoot.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Platform.h"
+
+struct GLFWwindow;
+
+namespace Engine {
+
+class GlfwPlatform final : public Platform {
+public:
+    struct Options {
+        std::string title = "Siren Grid";
+        int width = 540;  // in screen units; the framebuffer may have more pixels
+        int height = 960;
+        bool visible = true;
+        int samples = 4;  // multisampling of the framebuffer; 0 for none
+    };
+
+    ~GlfwPlatform() override;
+    GlfwPlatform(const GlfwPlatform&) = delete;
+    GlfwPlatform& operator=(const GlfwPlatform&) = delete;
+
+    double BeginFrame() override;
+    void PollInput(Pointer& pointer) override;
+    void Present() override;
+    void EndFrame(const AppSettings& settings) override;
+    bool ShouldClose() const override;
+    Vec2i FramebufferSize() const override;
+    std::unique_ptr<Renderer> CreateRenderer() override;
+
+    GLFWwindow* Window() const { return window; }
+    // The GL version and renderer the context reports, for logs.
+    const std::string& ContextDescription() const { return contextDescription; }
+
+private:
+    friend std::unique_ptr<GlfwPlatform> TryCreateGlfwPlatform(const Options& options, std::string* whyNot);
+    using Clock = std::chrono::steady_clock;
+    struct ButtonEvent {
+        bool down;
+        Vec2 at;
+    };
+
+    GlfwPlatform() = default;
+    Vec2 ToFramebuffer(double x, double y) const;
+    static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
+
+    GLFWwindow* window = nullptr;
+    std::string contextDescription;
+    std::vector<ButtonEvent> buttonEvents;
+    Clock::time_point frameStart;
+    bool firstFrame = true;
+    int swapInterval = 0;
+};
+
+// Opens the window; null when there is no display or no OpenGL ES 3.0 context, with the
+// reason in `whyNot` (and in the log).
+std::unique_ptr<GlfwPlatform> TryCreateGlfwPlatform(const GlfwPlatform::Options& options = {},
+                                                    std::string* whyNot = nullptr);
+
+}  // namespace Engine

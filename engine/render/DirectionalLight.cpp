@@ -1,0 +1,24 @@
+#include "engine/render/DirectionalLight.h"
+
+#include "engine/app/App.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+
+namespace Engine {
+
+LightSetup DirectionalLight::Default() {
+    return {glm::normalize(Vec3(0.35f, -1.0f, 0.45f)), Vec3(1.0f, 0.97f, 0.92f) * 0.75f, Vec3(0.45f, 0.47f, 0.52f)};
+}
+
+LightSetup DirectionalLight::Current() {
+    if (App::HasCurrent())
+        for (DirectionalLight* light : App::Current().GetScene().FindObjectsOfType<DirectionalLight>())
+            if (light->IsActiveAndEnabled()) return light->Setup();
+    return Default();
+}
+
+Vec3 DirectionalLight::Direction() const { return glm::normalize(GetTransform().Forward()); }
+
+LightSetup DirectionalLight::Setup() const { return {Direction(), Vec3(color) * intensity, Vec3(ambient)}; }
+
+}  // namespace Engine

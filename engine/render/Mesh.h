@@ -1,0 +1,55 @@
+#pragma once
+// Mesh: triangles on the CPU: positions, normals and colours per vertex, and indices.
+// Triangles wind so that cross(b - a, c - a) points out of the surface; the renderer culls
+// the other side.
+// Morph targets are named sets of per-vertex offsets (positions and normals) that a
+// MorphMeshRenderer blends in by weight: the car body's dents are four of them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Bounds.h"
+
+namespace Engine {
+
+struct MorphTarget {
+    std::string name;
+    std::vector<Vec3> positionDeltas;  // one per vertex
+    std::vector<Vec3> normalDeltas;    // one per vertex
+};
+
+class Mesh {
+public:
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Vec4> colors;
+    std::vector<uint32_t> indices;
+
+    size_t VertexCount() const { return positions.size(); }
+    size_t TriangleCount() const { return indices.size() / 3; }
+
+    // The box around the vertices, as of the last RecalculateBounds (MeshBuilder::Build calls it).
+    const Bounds& LocalBounds() const { return bounds; }
+    // The box around the vertices with every morph target at full weight as well.
+    const Bounds& MorphedBounds() const { return morphedBounds; }
+    void RecalculateBounds();
+
+    const std::vector<MorphTarget>& MorphTargets() const { return morphTargets; }
+    // Adds a target; normal deltas may be empty (no change of normals). Both must otherwise hold
+    // one entry per vertex. Returns the target's index.
+    size_t AddMorphTarget(std::string name, std::vector<Vec3> positionDeltas, std::vector<Vec3> normalDeltas = {});
+    // The index of the target with this name, or -1.
+    int FindMorphTarget(const std::string& name) const;
+
+    // Positions and normals with the targets blended in by `weights` (one per target, missing
+    // ones count as 0); normals come out unit length.
+    void Blend(const std::vector<float>& weights, std::vector<Vec3>& outPositions, std::vector<Vec3>& outNormals) const;
+
+private:
+    Bounds bounds;
+    Bounds morphedBounds;
+    std::vector<MorphTarget> morphTargets;
+};
+
+}  // namespace Engine

@@ -1,0 +1,53 @@
+#pragma once
+// MeshRenderer: draws a mesh at its object's transform, lit, tinted by a colour, with a soft
+// shadow below it when castShadow is set. The mesh comes from a model asset named in data
+// ("model": "Models/Car_1" reads data/Models/Car_1.json) or is set in code. Renderers that
+// share a mesh are drawn together in one instanced call, whatever their tints.
+#include <memory>
+#include <string>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Tintable.h"
+
+namespace Engine {
+
+class ComponentRegistry;
+
+class MeshRenderer : public Component, public Tintable {
+public:
+    // Loads the model asset now; an unknown name or a broken file throws a DataError.
+    void SetModel(const std::string& resourceName);
+    const std::string& ModelName() const { return model; }
+    void SetMesh(std::shared_ptr<const Mesh> value);
+    // The mesh to draw: null when there is none (the model's name is loaded on first use).
+    const std::shared_ptr<const Mesh>& GetMesh() const;
+
+    Vec4 GetColor() const override { return color; }
+    void SetColor(const Vec4& value) override { color = value; }
+    bool CastShadow() const { return castShadow; }
+    void SetCastShadow(bool value) { castShadow = value; }
+
+    // The box around the drawn mesh in world space, morphs at any weight included (empty
+    // without a mesh).
+    Bounds WorldBounds() const;
+    // The morph weights to blend in, or null when the mesh is drawn as it is.
+    virtual const std::vector<float>* ActiveMorphWeights() const { return nullptr; }
+
+    void Awake() override;
+
+protected:
+    friend void RegisterRenderComponents(ComponentRegistry& registry);
+
+    std::string model;
+    Vec4 color{1.0f};
+    bool castShadow = true;
+
+private:
+    mutable std::shared_ptr<const Mesh> mesh;
+    mutable std::string loadedModel;  // the name `mesh` came from
+    mutable bool loadFailed = false;   // reported once, not every frame
+};
+
+}  // namespace Engine

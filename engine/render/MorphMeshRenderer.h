@@ -1,0 +1,27 @@
+#pragma once
+// MorphMeshRenderer: a MeshRenderer whose mesh's morph targets blend in by weight (0 to 1), as
+// the car body's dents do. Weights are per target index (see Mesh::FindMorphTarget); animation
+// clips drive them.
+#include <vector>
+
+#include "engine/render/MeshRenderer.h"
+
+namespace Engine {
+
+class MorphMeshRenderer final : public MeshRenderer {
+public:
+    size_t MorphCount() const;
+    float GetWeight(size_t index) const { return index < weights.size() ? weights[index] : 0.0f; }
+    void SetWeight(size_t index, float weight);
+    // Sets the weight of the target with this name; returns false when the mesh has none.
+    bool SetWeight(const std::string& targetName, float weight);
+    const std::vector<float>& Weights() const { return weights; }
+
+    const std::vector<float>* ActiveMorphWeights() const override;
+
+private:
+    friend void RegisterRenderComponents(ComponentRegistry& registry);
+    std::vector<float> weights;
+};
+
+}  // namespace Engine

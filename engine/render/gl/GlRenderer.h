@@ -1,0 +1,120 @@
+#pragma once
+// GlRenderer: draws the frame with OpenGL ES 3.0 (WebGL 2 in the browser). Needs a current
+// context when made, used and destroyed.
+//   scene pass  the main camera's view; renderers that share a mesh go out as one instanced
+//               draw (model matrix and tint per instance); morphing renderers are blended on
+//               the CPU into a buffer of their own; then one draw of soft shadow blobs
+//   UI pass     pixel space, alpha blended, one draw per UiDrawCommand; bitmaps upload once
+//               per version
+// GL objects are made on first use; InvalidateResources drops them all and they are rebuilt at
+// the next frame.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <GLES3/gl3.h>
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GlProgram.h"
+
+namespace Engine {
+
+class MeshRenderer;
+
+struct ShadowSettings {
+    float groundHeight = 0.0f;  // the plane the blobs lie on
+    float darkness = 0.6f;      // at the centre of a blob, for an object on the ground
+    float fadeHeight = 4.0f;    // a caster this far above the ground has no shadow left
+};
+
+class GlRenderer final : public Renderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void RenderFrame(Scene& scene, const UiDrawList& ui, Vec2i framebuffer) override;
+    void InvalidateResources() override { invalidated = true; }
+
+    // The pixels of the frame just drawn (call before the platform presents it), rows from the top.
+    void ReadPixels(Bitmap& out) const;
+
+    ShadowSettings& Shadows() { return shadows; }
+    // Meshes and textures held on the GPU (for tests of the caches).
+    size_t CachedMeshCount() const { return meshes.size(); }
+    size_t CachedTextureCount() const { return textures.size(); }
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> source;  // the key's mesh while it lives
+        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        GLsizei indexCount = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct GpuMorph {
+        const Mesh* mesh = nullptr;
+        std::vector<float> weights;  // as last blended
+        GLuint vao = 0, vertexBuffer = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct GpuTexture {
+        GLuint id = 0;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct Instance {
+        Mat4 model;
+        Vec4 tint;
+    };
+    struct Blob {
+        Vec4 centreAxis;
+        Vec4 axisHeight;
+    };
+    struct Batch {
+        GpuMesh* mesh;
+        GLuint vao;  // the mesh's, or a morphing renderer's own
+        uint32_t firstInstance, instanceCount;
+    };
+
+    void CreateResources();
+    void DestroyResources();
+    void DrawScene(Scene& scene, Vec2i framebuffer);
+    void DrawShadows(const Mat4& viewProjection);
+    void DrawUi(const UiDrawList& ui, Vec2i framebuffer);
+    GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+    GLuint MorphVao(const MeshRenderer& renderer, const std::shared_ptr<const Mesh>& mesh, GpuMesh& gpu,
+                    const std::vector<float>& weights);
+    GLuint Texture(const Bitmap* bitmap);
+    void AddBlob(const Mesh& mesh, const Mat4& model);
+    void BindInstances(uint32_t firstInstance) const;
+    void EvictUnused();
+
+    GlProgram lit, shadow, ui;
+    GLint litViewProjection = -1, litLightDirection = -1, litLightColor = -1, litAmbient = -1;
+    GLint shadowViewProjection = -1, uiViewport = -1, uiTexture = -1;
+    GLuint instanceBuffer = 0;
+    GLuint blobVao = 0, blobCorners = 0, blobBuffer = 0;
+    GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
+    GLuint whiteTexture = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuMorph> morphs;  // by the renderer's handle
+    std::unordered_map<const Bitmap*, GpuTexture> textures;
+
+    std::vector<Instance> instances;
+    std::vector<Batch> batches;
+    std::vector<Blob> blobs;
+    std::vector<Vec3> blendedPositions, blendedNormals;  // scratch for morph blending
+
+    ShadowSettings shadows;
+    Vec2i lastFramebuffer{0, 0};
+    uint64_t frame = 0;
+    bool created = false;
+    bool invalidated = false;
+};
+
+}  // namespace Engine
