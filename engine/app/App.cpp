@@ -48,6 +48,7 @@ void App::Frame() {
 
     pointer.BeginFrame();
     platform->PollInput(pointer);
+    ui.HandlePointer(pointer);
 
     while (clock.BeginFixedStep()) {
         scene.RunFixedUpdates();
@@ -62,6 +63,7 @@ void App::Frame() {
 
     prefs->Save();
 
+    ui.BuildDrawList(uiDrawList, platform->FramebufferSize());
     renderer->RenderFrame(scene, uiDrawList, platform->FramebufferSize());
     platform->Present();
     platform->EndFrame(settings);
