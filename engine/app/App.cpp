@@ -48,6 +48,7 @@ void App::Frame() {
 
     pointer.BeginFrame();
     platform->PollInput(pointer);
+    ui.HandlePointer(pointer);
 
     if (sceneLoad && !sceneLoad->Advance(assets, templates, scene)) sceneLoad.reset();
 
@@ -64,6 +65,7 @@ void App::Frame() {
 
     prefs->Save();
 
+    ui.BuildDrawList(uiDrawList, platform->FramebufferSize());
     renderer->RenderFrame(scene, uiDrawList, platform->FramebufferSize());
     platform->Present();
     platform->EndFrame(settings);

@@ -4,7 +4,8 @@
 //
 // Frame(), the one frame function that every platform's loop calls, in this order:
 //   1. clock: begin the frame with the platform's frame length (scaled by the time scale)
-//   2. input: clear the pointer's edges, poll the platform
+//   2. input: clear the pointer's edges, poll the platform; the UI takes the pointer (button
+//      presses and clicks, so a click's handlers run before this frame's updates)
 //   2b. scene load: one loading step of a pending LoadSceneAsync (it may replace the scene)
 //   3. fixed steps: 0.02 s of scaled time each, at most 8, none while the time scale is 0:
 //      FixedUpdate hooks (physics and trigger contacts join this step with their module)
@@ -15,7 +16,7 @@
 //   8. LateUpdate hooks
 //   9. destroy queue flush: OnDisable/OnDestroy, then the objects are freed
 //  10. preferences written if they changed this frame
-//  11. render and present; 12. audio (with their modules)
+//  11. the UI lays out and builds its draw list; render and present; 12. audio (with its module)
 //  13. the platform waits out the frame for the target frame rate
 #include <filesystem>
 #include <memory>
@@ -35,6 +36,7 @@
 #include "engine/services/Social.h"
 #include "engine/time/Clock.h"
 #include "engine/time/RoutineRunner.h"
+#include "engine/ui/UiSystem.h"
 
 namespace Engine {
 
@@ -71,6 +73,7 @@ public:
     Analytics& GetAnalytics() { return analytics; }
     Social& GetSocial() { return social; }
     Navigation& GetNavigation() { return navigation; }
+    UiSystem& GetUi() { return ui; }
     Platform& GetPlatform() { return *platform; }
     Renderer& GetRenderer() { return *renderer; }
     const UiDrawList& GetUiDrawList() const { return uiDrawList; }
@@ -103,6 +106,7 @@ private:
     Analytics analytics{AnalyticsClock};
     Social social;
     Navigation navigation;
+    UiSystem ui{assets, *platform};
     Scene scene{routines};  // after the services: torn down first, while they still exist
     Templates templates{assets, registry, scene};
     std::shared_ptr<SceneLoad> sceneLoad;

@@ -2,12 +2,14 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 
 namespace Engine {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
     // Each module's registration goes here, one line each.
     RegisterRenderComponents(registry);
+    RegisterUiComponents(registry);
 }
 
 }  // namespace Engine

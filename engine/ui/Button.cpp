@@ -1,0 +1,35 @@
+#include "engine/ui/Button.h"
+
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+void Button::Click() {
+    // A copy: an operation may close the screen this button is on.
+    const std::vector<MethodCall> calls = onClick;
+    Ref<Button> self(this);
+    for (const MethodCall& call : calls) call.Invoke();
+    if (!self) return;
+    try {
+        OnClick.Raise();
+    } catch (const std::exception& error) {
+        Log::Error("a click handler of '" + GetObject().GetName() + "' failed: " + error.what());
+    }
+}
+
+void Button::ApplyLook(bool pressed) {
+    pressedLook = pressed && interactable;
+    Graphic* target = targetGraphic.Get();
+    if (!target) target = GetObject().GetComponent<Graphic>();
+    const bool tint = transition == ButtonTransition::ColorTint || transition == ButtonTransition::ColorTintAndScale;
+    const bool scale = transition == ButtonTransition::Scale || transition == ButtonTransition::ColorTintAndScale;
+    if (target) target->SetStateTint(!interactable ? disabledColor : (pressedLook && tint ? pressedColor : Vec4(1.0f)));
+    if (RectTransform* rect = GetObject().GetComponent<RectTransform>())
+        rect->SetLookScale(pressedLook && scale ? pressedScale : 1.0f);
+}
+
+}  // namespace Engine

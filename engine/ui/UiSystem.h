@@ -1,0 +1,87 @@
+#pragma once
+// UiSystem: the app's UI: lays out every canvas, routes the pointer to buttons, ray casts and
+// builds the frame's UI draw list. The app calls HandlePointer right after polling input and
+// BuildDrawList just before rendering.
+//
+// Order: canvases by sort order (then the order they were enabled), inside a canvas by
+// hierarchy: a parent before its children, earlier siblings before later ones, so later things
+// draw on top and ray casts see the topmost first. Inactive objects, disabled components and
+// objects without a RectTransform (and everything under them) are neither drawn nor hit.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+
+namespace Engine {
+
+class Assets;
+class Graphic;
+class Object;
+class Platform;
+class Pointer;
+class UiAtlas;
+class UiDrawList;
+
+class UiSystem {
+public:
+    UiSystem(Assets& assets, Platform& platform);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // The UI system of the current app.
+    static UiSystem& Current();
+
+    void HandlePointer(const Pointer& pointer);
+    void BuildDrawList(UiDrawList& list, Vec2i framebuffer);
+    // Lays out every canvas for this framebuffer (ray casts and BuildDrawList do it themselves).
+    void LayOut(Vec2i framebuffer);
+
+    // Active ray-cast-target graphics under a screen pixel, topmost first (laid out now). The
+    // pointers are for this call's caller only: do not keep them.
+    void RaycastAll(Vec2 screenPoint, std::vector<Graphic*>& out);
+    std::vector<Graphic*> RaycastAll(Vec2 screenPoint);
+    bool IsPointerOverUi(Vec2 screenPoint);
+
+    // The atlas, built on first use (and shared with other apps on the same data).
+    const UiAtlas& Atlas();
+    CanvasFrame CurrentFrame() const;
+    // The button being held (null when none).
+    Button* PressedButton() const { return pressed.Get(); }
+
+    // Logs a warning the first time this text is given.
+    void WarnOnce(const std::string& message);
+
+    // Canvases enrol while enabled.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
+private:
+    void SortCanvases();
+    void Visit(Object& object, RectTransform& rect);
+    void Collect(Object& object, RectTransform& rect);
+    Button* ButtonAt(Vec2 screenPoint);
+
+    Assets& assets;
+    Platform& platform;
+    std::shared_ptr<const UiAtlas> atlas;
+    std::vector<Ref<Canvas>> canvases;
+    // The graphics of the latest layout in drawing order, with their rects; rebuilt by every
+    // layout and only used inside the call that made it.
+    struct Entry {
+        Graphic* graphic;
+        RectTransform* rect;
+    };
+    std::vector<Entry> order;
+    std::vector<Graphic*> hits;
+    Ref<Button> pressed;
+    bool pressedOver = false;
+    std::set<std::string> warned;
+};
+
+}  // namespace Engine
