@@ -9,6 +9,7 @@
 #include "core/Singleton.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Text.h"
 
 namespace Quillmoor::Core::UI {
 
@@ -19,6 +20,8 @@ public:
     Engine::Ref<Engine::Object> upgradeSceneOpenButton;
     Engine::Ref<Engine::Object> upgradePanel;
     Engine::Ref<Engine::Object> gameplayPanel;
+    // The move counter; the level's scenario writes it.
+    Engine::Ref<Engine::Text> moveCountText;
 
     // Called once by GameBrain at start-up.
     void InitializeBrain();

@@ -1,0 +1,24 @@
+#pragma once
+// SceneLoader: the boot scene's loading screen. It loads the game scene in the background and
+// fills the bar smoothly, never ahead of the real progress, then lets the game scene take over.
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
+#include "engine/ui/Image.h"
+
+class SceneLoader : public Engine::Component {
+public:
+    // The bar: its fill amount is the shown progress.
+    Engine::Ref<Engine::Image> targetFillImage;
+
+    // The progress the bar shows.
+    float Progress() const { return progress; }
+
+    void Awake() override;
+
+private:
+    Engine::Routine LoadScene();
+    void Show(float fill);
+
+    float progress = 0.0f;
+};
