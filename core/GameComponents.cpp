@@ -1,13 +1,27 @@
 #include "core/GameComponents.h"
 
+#include "board/LevelSenario.h"
 #include "core/EventBrain.h"
 #include "core/GameBrain.h"
 #include "core/LevelBrain.h"
 #include "core/PrefsBrain.h"
+#include "core/SceneLoader.h"
 #include "core/pool/PoolBrain.h"
 #include "emergency/SoundBrain.h"
 #include "ui/UIBrain.h"
 #include "ui/UITemplate.h"
+
+// A tutorial row of the screen template: { "tutorialType": "TapToPlay", "tutorialObject": { "ref": id } }.
+template <>
+struct Engine::FieldReader<Quillmoor::Core::UI::TutorialReference> {
+    static Quillmoor::Core::UI::TutorialReference Read(const DataReader& r, const SpawnContext& context) {
+        r.OnlyFields({"tutorialType", "tutorialObject"});
+        Quillmoor::Core::UI::TutorialReference row;
+        row.tutorialType = r.Get<Quillmoor::Core::Enum_Tutorials>("tutorialType");
+        row.tutorialObject = FieldReader<Ref<Object>>::Read(r.Field("tutorialObject"), context);
+        return row;
+    }
+};
 
 namespace Quillmoor::Core {
 
@@ -21,14 +35,26 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UI::UIBrain>("UIBrain")
         .Field("upgradeSceneOpenButton", &UI::UIBrain::upgradeSceneOpenButton)
         .Field("upgradePanel", &UI::UIBrain::upgradePanel)
-        .Field("gameplayPanel", &UI::UIBrain::gameplayPanel);
+        .Field("gameplayPanel", &UI::UIBrain::gameplayPanel)
+        .Field("moveCountText", &UI::UIBrain::moveCountText);
     registry.Register<UI::UITemplate>("UITemplate")
         .Field("mainMenuParent", &UI::UITemplate::mainMenuParent)
         .Field("gameplayParent", &UI::UITemplate::gameplayParent)
         .Field("failParent", &UI::UITemplate::failParent)
         .Field("successParent", &UI::UITemplate::successParent)
         .Field("pauseParent", &UI::UITemplate::pauseParent)
-        .Field("defaultParent", &UI::UITemplate::defaultParent);
+        .Field("defaultParent", &UI::UITemplate::defaultParent)
+        .Field("levelTexts", &UI::UITemplate::levelTexts)
+        .Field("tutorialReferences", &UI::UITemplate::tutorialReferences)
+        .Field("stars", &UI::UITemplate::stars)
+        .Method("PauseButton", &UI::UITemplate::PauseButton)
+        .Method("ResumeButton", &UI::UITemplate::ResumeButton)
+        .Method("NextLevelButton", &UI::UITemplate::NextLevelButton)
+        .Method("RestartButton", &UI::UITemplate::RestartButton)
+        .Method("StartLevelButton", &UI::UITemplate::StartLevelButton)
+        .Method("ToggleAudio", &UI::UITemplate::ToggleAudio);
+    registry.Register<Board::LevelSenario>("LevelSenario");
+    registry.Register<SceneLoader>("SceneLoader").Field("targetFillImage", &SceneLoader::targetFillImage);
 }
 
 }  // namespace Quillmoor::Core

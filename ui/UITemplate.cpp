@@ -1,5 +1,6 @@
 #include "ui/UITemplate.h"
 
+#include <sstream>
 #include <stdexcept>
 
 #include "core/GameBrain.h"
@@ -9,6 +10,11 @@
 #include "core/states/LevelSuccessState.h"
 #include "core/states/MainMenuState.h"
 #include "core/states/PauseState.h"
+#include "board/LevelSenario.h"
+#include "emergency/SoundBrain.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
+#include "ui/UIBrain.h"
 
 namespace Quillmoor::Core::UI {
 
@@ -21,6 +27,13 @@ void UITemplate::Awake() {
     PauseState::Instance()->Pause_OnEntered.Add(this, &UITemplate::OnPause);
     LevelSuccessState::Instance()->LevelSuccess_OnEntered.Add(this, &UITemplate::OnSuccess);
     LevelFailedState::Instance()->LevelFailed_OnEntered.Add(this, &UITemplate::OnFail);
+    if (const auto* settings = UIBrain::UISettings()) {
+        for (const auto& row : tutorialReferences) {
+            if (row.tutorialType != settings->TutorialType) continue;
+            if (row.tutorialObject) row.tutorialObject->SetActive(true);
+            break;
+        }
+    }
     if (defaultParent) defaultParent->SetActive(true);
 }
 
@@ -65,6 +78,10 @@ void UITemplate::RestartButton(bool useUI) {
 
 void UITemplate::StartLevelButton() { LevelBrain()->StartLevel(); }
 
+void UITemplate::ToggleAudio(bool isEnable) {
+    if (auto* sounds = Sounds::SoundBrain::Instance()) sounds->SetMuted(!isEnable);
+}
+
 void UITemplate::OnMainMenu() {
     ChangeUI(mainMenuParent);
     StartLevelButton();
@@ -72,7 +89,40 @@ void UITemplate::OnMainMenu() {
 
 void UITemplate::OnGameplay() { ChangeUI(gameplayParent); }
 void UITemplate::OnPause() { ChangeUI(pauseParent); }
-void UITemplate::OnSuccess() { ChangeUI(successParent); }
+int UITemplate::StarCount(float rate) {
+    if (rate > 0.6f) return 3;
+    if (rate > 0.3f) return 2;
+    return 1;
+}
+
+// The stars shrink into place one after another, each fading in over the first 0.5 s of its
+// 0.7 s; those beyond the count stay invisible.
+void UITemplate::OnSuccess() {
+    _starsSeq.Kill(false);
+    ChangeUI(successParent);
+    const auto* senario = Board::LevelSenario::Instance();
+    const auto* levels = LevelBrain();
+    const float movesLeft = senario ? static_cast<float>(senario->CurrentMoveCount()) : 0.0f;
+    const float maxMoves = levels && levels->currentLevel ? static_cast<float>(levels->currentLevel->maxMoveCount) : 0.0f;
+    const float rate = movesLeft / maxMoves;
+    std::ostringstream message;
+    message << "rate : " << rate;
+    Engine::Log::Info(message.str());
+    const int count = StarCount(rate);
+    for (const auto& star : stars) {
+        if (!star) continue;
+        star->GetObject().GetTransform().SetLocalScale(Engine::Vec3(3.0f));
+        star->SetColor(Engine::Vec4(0.0f));
+    }
+    auto sequence = Engine::Tweens::NewSequence(this);
+    for (int i = 0; i < count && i < static_cast<int>(stars.size()); ++i) {
+        Engine::Image* star = stars[static_cast<size_t>(i)].Get();
+        if (!star) continue;
+        sequence.Append(Engine::Tweens::Scale(&star->GetObject(), Engine::Vec3(1.0f), 0.7f))
+            .Join(Engine::Tweens::Color(&star->GetObject(), Engine::Vec4(1.0f), 0.5f));
+    }
+    _starsSeq = sequence;
+}
 void UITemplate::OnFail() { ChangeUI(failParent); }
 
 std::string UITemplate::LevelTitle(const Level::LevelData& level, int levelNumber) {
@@ -88,6 +138,8 @@ void UITemplate::SetLevelTexts() {
     Level::LevelBrain* levels = LevelBrain();
     if (!levels || !levels->currentLevel) return;
     currentTitle = LevelTitle(*levels->currentLevel, PrefsBrain::LevelNumber());
+    for (const auto& label : levelTexts)
+        if (label) label->SetText(currentTitle);
 }
 
 }  // namespace Quillmoor::Core::UI

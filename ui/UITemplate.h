@@ -3,12 +3,17 @@
 // the state is entered and the panel shown before is hidden. Its button handlers pause, resume,
 // restart and move on to the next level.
 #include <string>
+#include <vector>
 
 #include "core/LevelData.h"
 #include "core/LevelBrain.h"
+#include "core/UISettings.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace Quillmoor::Core::UI {
 
@@ -20,6 +25,11 @@ public:
     Engine::Ref<Engine::Object> successParent;
     Engine::Ref<Engine::Object> pauseParent;
     Engine::Ref<Engine::Object> defaultParent;
+    // Every label that shows the level's title.
+    std::vector<Engine::Ref<Engine::Text>> levelTexts;
+    std::vector<TutorialReference> tutorialReferences;
+    // The success panel's rating stars, at least three.
+    std::vector<Engine::Ref<Engine::Image>> stars;
 
     void PauseButton();
     void ResumeButton();
@@ -27,6 +37,8 @@ public:
     // useUI: go back through the main menu, which starts the reloaded level.
     void RestartButton(bool useUI);
     void StartLevelButton();
+    // Bound to the audio toggle: on or off for every sound, remembered.
+    void ToggleAudio(bool isEnable);
 
     void OnMainMenu();
     void OnGameplay();
@@ -37,6 +49,8 @@ public:
 
     // The title a level shows: "Level " and its name, its name alone, or "Level " and the number.
     static std::string LevelTitle(const Level::LevelData& level, int levelNumber);
+    // Three stars above 0.6 of the moves left, two above 0.3, else one.
+    static int StarCount(float rate);
     Engine::Object* LastLoadedUI() const { return _lastLoadedUI.Get(); }
     const std::string& CurrentTitle() const { return currentTitle; }
 
@@ -49,6 +63,7 @@ private:
     Level::LevelBrain* LevelBrain() const { return Level::LevelBrain::Instance(); }
 
     Engine::Ref<Engine::Object> _lastLoadedUI;
+    Engine::TweenHandle _starsSeq;
     std::string currentTitle;
 };
 
