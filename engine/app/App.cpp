@@ -60,6 +60,7 @@ void App::Frame() {
     scene.RunStarts();
     scene.RunUpdates();
     routines.ResumeAll();
+    tweens.Advance();
     scene.RunLateUpdates();
     scene.FlushDestroyed();
 

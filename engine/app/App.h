@@ -12,7 +12,7 @@
 //   4. Start hooks of components that have not started yet
 //   5. Update hooks
 //   6. routines resume
-//   7. tweens advance (with the tween module)
+//   7. tweens advance by the scaled delta (tweens made during the advance start at the next)
 //   8. LateUpdate hooks
 //   9. destroy queue flush: OnDisable/OnDestroy, then the objects are freed
 //  10. preferences written if they changed this frame
@@ -36,6 +36,7 @@
 #include "engine/services/Social.h"
 #include "engine/time/Clock.h"
 #include "engine/time/RoutineRunner.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Engine {
@@ -66,6 +67,7 @@ public:
     Clock& GetClock() { return clock; }
     Scene& GetScene() { return scene; }
     RoutineRunner& GetRoutines() { return routines; }
+    TweenRunner& GetTweens() { return tweens; }
     Pointer& GetPointer() { return pointer; }
     Prefs& GetPrefs() { return *prefs; }
     Assets& GetAssets() { return assets; }
@@ -99,6 +101,7 @@ private:
     AppSettings settings;
     Clock clock;
     RoutineRunner routines{clock};
+    TweenRunner tweens{clock};
     Pointer pointer;
     Assets assets;
     ComponentRegistry registry;
