@@ -16,9 +16,11 @@
 // the tree, so Transform::Position() of a UI object reads the screen pixel its pivot is drawn at
 // (as long as the canvas's own ancestors are neither scaled nor rotated). Moving the Transform
 // instead (a tween of its position, SetPosition, SetParent) works too: the next layout pass
-// reads the change back into anchoredPosition. Setters below lay the object out at once;
-// anything else is seen at the next layout pass (the UI system runs one after input and one
-// before drawing).
+// reads the change back into anchoredPosition. (The Transform's position when the object wakes,
+// such as a template's "position", is not a move: place UI objects with anchoredPosition.)
+// The canvas is drawn at its own Transform's scale and rotation too; a button's pressed look
+// scales only the drawing. Setters below lay the object out at once; anything else is seen at
+// the next layout pass (the UI system runs one after input and one before drawing).
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UiMatrix.h"

@@ -22,7 +22,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Image>("Image")
         .Inherit<Graphic>()
         .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in a template
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillAmount", &Image::fillAmount)
         .Field("fillOrigin", &Image::fillOrigin)

@@ -57,6 +57,15 @@ TEST_F(UiAtlasTest, HoldsTheGameSpritesTheGlyphsAndAWhiteBlock) {
                                          static_cast<int>(white.y * static_cast<float>(texture.height)));
     EXPECT_EQ(texel[0] + texel[1] + texel[2] + texel[3], 4 * 255);
     EXPECT_TRUE(TestSupport::WritePng("ui_atlas.png", texture));
+    // Over a dark grey, where the white glyphs and icons show too.
+    Bitmap onDark = texture;
+    for (size_t i = 0; i < onDark.rgba.size(); i += 4) {
+        const float a = static_cast<float>(onDark.rgba[i + 3]) / 255.0f;
+        for (size_t k = 0; k < 3; ++k)
+            onDark.rgba[i + k] = static_cast<uint8_t>(static_cast<float>(onDark.rgba[i + k]) * a + 48.0f * (1 - a));
+        onDark.rgba[i + 3] = 255;
+    }
+    EXPECT_TRUE(TestSupport::WritePng("ui_atlas_on_dark.png", onDark));
 }
 
 TEST_F(UiAtlasTest, AppsOnTheSameDataShareOneAtlas) {
