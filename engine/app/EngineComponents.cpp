@@ -1,12 +1,13 @@
 #include "engine/app/EngineComponents.h"
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 
 namespace Engine {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
     // Each module's registration goes here, one line each.
-    (void)registry;
+    RegisterAnimComponents(registry);
 }
 
 }  // namespace Engine
