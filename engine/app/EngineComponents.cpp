@@ -1,5 +1,6 @@
 #include "engine/app/EngineComponents.h"
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
@@ -10,6 +11,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     // Each module's registration goes here, one line each.
     RegisterRenderComponents(registry);
     RegisterUiComponents(registry);
+    RegisterAnimComponents(registry);
 }
 
 }  // namespace Engine

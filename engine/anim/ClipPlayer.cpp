@@ -1,0 +1,89 @@
+#include "engine/anim/ClipPlayer.h"
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+
+namespace Engine {
+
+bool ClipPlayer::Play(const std::string& name) {
+    std::shared_ptr<const Clip> clip;
+    try {
+        clip = App::Current().GetAssets().Load<Clip>("Clips/" + name);
+    } catch (const DataError& error) {
+        Log::Error(error.what());
+        return false;
+    }
+    if (!clip) {
+        Log::Error("ClipPlayer on '" + GetObject().GetName() + "': no clip \"" + name + "\" (data/Clips/" + name +
+                   ".json)");
+        return false;
+    }
+    Play(std::move(clip));
+    return true;
+}
+
+void ClipPlayer::Play(std::shared_ptr<const Clip> clip) {
+    ++serial;
+    if (!clip) {
+        Stop();
+        return;
+    }
+    for (const std::string& problem : clip->MissingTargets(GetObject()))
+        Log::Warning(clip->Name() + " on '" + GetObject().GetName() + "': " + problem);
+    playhead.Start(std::move(clip));
+    playing = true;
+    playhead.Sample(GetObject());
+}
+
+void ClipPlayer::Play() {
+    if (clipName.empty()) {
+        Log::Error("ClipPlayer on '" + GetObject().GetName() + "' has no clip to play");
+        return;
+    }
+    Play(clipName);
+}
+
+void ClipPlayer::Stop() {
+    ++serial;
+    playing = false;
+}
+
+void ClipPlayer::SetTime(double seconds) {
+    ++serial;
+    playhead.SetTime(seconds);
+    playhead.Sample(GetObject());
+}
+
+void ClipPlayer::Start() {
+    if (playOnStart) Play();
+}
+
+void ClipPlayer::LateUpdate() {
+    if (!playing) return;
+    const Clock& clock = App::Current().GetClock();
+    const double delta = (unscaledTime ? clock.UnscaledDeltaTime() : clock.DeltaTime()) * std::max(speed, 0.0f);
+    // Held here: the events below point into the clip, and a handler may play another one.
+    const std::shared_ptr<const Clip> clip = playhead.GetClip();
+    std::vector<const ClipEvent*> passed;
+    const bool reachedEnd = playhead.Advance(delta, passed);
+    Object& object = GetObject();
+    playhead.Sample(object);
+    if (reachedEnd && clip->Wrap() == ClipWrap::Once) playing = false;
+    if (passed.empty() && !reachedEnd) return;
+
+    // A handler may destroy this player (even at once) or play, stop or move it: from then on
+    // nothing here is touched.
+    const Ref<ClipPlayer> self(this);
+    const Ref<Object> owner(&object);
+    const uint64_t pass = serial;
+    const ComponentRegistry& registry = App::Current().GetRegistry();
+    for (const ClipEvent* event : passed) {
+        if (!self || serial != pass || !owner) return;
+        registry.InvokeOnObject(*owner, event->name, event->argument);
+    }
+    if (reachedEnd && self && serial == pass) OnFinished.Raise();
+}
+
+}  // namespace Engine
