@@ -17,7 +17,7 @@ struct Engine::FieldReader<Quillmoor::Core::UI::TutorialReference> {
     static Quillmoor::Core::UI::TutorialReference Read(const DataReader& r, const SpawnContext& context) {
         r.OnlyFields({"tutorialType", "tutorialObject"});
         Quillmoor::Core::UI::TutorialReference row;
-        row.tutorialType = r.Get<Quillmoor::Core::Enum_Tutorials>("tutorialType");
+        row.tutorialType = r.Get<::Enum_Tutorials>("tutorialType");
         row.tutorialObject = FieldReader<Ref<Object>>::Read(r.Field("tutorialObject"), context);
         return row;
     }

@@ -94,7 +94,7 @@ public:
         renderer->ReadPixels(frame);
         ASSERT_EQ(frame.width, framebuffer.x);
         ASSERT_EQ(frame.height, framebuffer.y);
-        SavePng(std::filesystem::path(SG_SCREENSHOT_DIR) / (name + ".png"), frame);
+        SavePng(TestSupport::ScreenshotPath(name + ".png"), frame);
     }
     // The pixel at a screen point (origin bottom left, y up).
     Rgb At(Vec2 screen) const {

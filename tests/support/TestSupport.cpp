@@ -30,6 +30,12 @@ std::filesystem::path TempFolder::Write(const std::string& relative, const std::
 
 std::filesystem::path GameDataFolder() { return SG_DATA_DIR; }
 
+std::filesystem::path ScreenshotPath(const std::string& fileName) {
+    const std::filesystem::path folder = SG_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    return folder / fileName;
+}
+
 GameWorld::GameWorld() {
     std::filesystem::copy(GameDataFolder(), data.Path(), std::filesystem::copy_options::recursive);
 }

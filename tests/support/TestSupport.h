@@ -27,6 +27,8 @@ private:
 
 // The game's own data folder.
 std::filesystem::path GameDataFolder();
+// Where tests leave their pictures: screenshots/ of the build folder (made on first use).
+std::filesystem::path ScreenshotPath(const std::string& fileName);
 
 // A headless app on a copy of the game's data and an empty user folder.
 class GameWorld {

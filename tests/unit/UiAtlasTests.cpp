@@ -10,7 +10,7 @@
 #include "engine/ui/SpriteSource.h"
 #include "engine/ui/UiAtlas.h"
 #include "support/DrawListRaster.h"
-#include "support/PngWriter.h"
+#include "engine/render/SavePng.h"
 #include "support/UiFixture.h"
 
 namespace Engine {
@@ -56,7 +56,7 @@ TEST_F(UiAtlasTest, HoldsTheGameSpritesTheGlyphsAndAWhiteBlock) {
     const uint8_t* texel = texture.Pixel(static_cast<int>(white.x * static_cast<float>(texture.width)),
                                          static_cast<int>(white.y * static_cast<float>(texture.height)));
     EXPECT_EQ(texel[0] + texel[1] + texel[2] + texel[3], 4 * 255);
-    EXPECT_TRUE(TestSupport::WritePng("ui_atlas.png", texture));
+    EXPECT_TRUE(Engine::SavePng(TestSupport::ScreenshotPath("ui_atlas.png"), texture));
     // Over a dark grey, where the white glyphs and icons show too.
     Bitmap onDark = texture;
     for (size_t i = 0; i < onDark.rgba.size(); i += 4) {
@@ -65,7 +65,7 @@ TEST_F(UiAtlasTest, HoldsTheGameSpritesTheGlyphsAndAWhiteBlock) {
             onDark.rgba[i + k] = static_cast<uint8_t>(static_cast<float>(onDark.rgba[i + k]) * a + 48.0f * (1 - a));
         onDark.rgba[i + 3] = 255;
     }
-    EXPECT_TRUE(TestSupport::WritePng("ui_atlas_on_dark.png", onDark));
+    EXPECT_TRUE(Engine::SavePng(TestSupport::ScreenshotPath("ui_atlas_on_dark.png"), onDark));
 }
 
 TEST_F(UiAtlasTest, AppsOnTheSameDataShareOneAtlas) {
@@ -129,7 +129,7 @@ TEST_F(UiAtlasTest, SampleScreenPicture) {
         SetFramebuffer(size);
         App().Step();
         const Bitmap picture = TestSupport::RasteriseDrawList(App().GetUiDrawList(), size, Vec4(0, 0, 0, 1));
-        EXPECT_TRUE(TestSupport::WritePng("ui_sample_" + std::to_string(size.x) + ".png", picture));
+        EXPECT_TRUE(Engine::SavePng(TestSupport::ScreenshotPath("ui_sample_" + std::to_string(size.x) + ".png"), picture));
         EXPECT_EQ(App().GetUiDrawList().commands.size(), 1u);
     }
 }
