@@ -102,6 +102,27 @@ void MethodCall::Invoke() const {
     }
 }
 
+namespace {
+
+// The argument as the operation takes it: a whole number also serves an operation on reals.
+bool FitArgument(const MethodArgument& given, size_t kind, MethodArgument& out) {
+    if (kind == 0) {
+        out = {};
+        return true;
+    }
+    if (given.index() == kind) {
+        out = given;
+        return true;
+    }
+    if (kind == MethodArgument(0.0f).index() && std::holds_alternative<int>(given)) {
+        out = static_cast<float>(std::get<int>(given));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int ComponentRegistry::InvokeOnObject(Object& object, const std::string& method, const MethodArgument& argument) const {
     int called = 0;
     // By handle: an operation may destroy components of this object.
@@ -113,8 +134,14 @@ int ComponentRegistry::InvokeOnObject(Object& object, const std::string& method,
         const MethodBinding* binding = type ? type->FindMethod(method) : nullptr;
         if (!binding) continue;
         ++called;
+        MethodArgument fitted;
+        if (!FitArgument(argument, binding->argumentKind, fitted)) {
+            Log::Error(method + " of " + type->name + " on '" + object.GetName() + "' takes " +
+                       ArgumentKindName(binding->argumentKind) + ", and the call gave none of that kind");
+            continue;
+        }
         try {
-            binding->call(*component, binding->argumentKind == argument.index() ? argument : MethodArgument{});
+            binding->call(*component, fitted);
         } catch (const std::exception& error) {
             Log::Error(method + " of " + type->name + " on '" + object.GetName() + "' failed: " + error.what());
         }

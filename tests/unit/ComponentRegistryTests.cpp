@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/HeadlessApp.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "support/TestSupport.h"
+
+namespace Engine {
+namespace {
+
+class Receiver : public Component {
+public:
+    std::vector<std::string> calls;
+    void Ping() { calls.push_back("Ping"); }
+    void Speed(float value) { calls.push_back("Speed " + std::to_string(value)); }
+    void Say(std::string text) { calls.push_back("Say " + text); }
+};
+
+// What an animation event does: the operation of that name on every component of the object.
+TEST(ComponentRegistry, InvokeOnObjectFitsTheArgumentOrLogsWhyNot) {
+    TestSupport::TempFolder folder{"registry"};
+    HeadlessApp::Options options;
+    options.dataDir = folder.Path() / "data";
+    options.userDir = folder.Path() / "user";
+    options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
+    HeadlessApp app(std::move(options));
+    ComponentRegistry& registry = app.GetRegistry();
+    registry.Register<Receiver>("Receiver")
+        .Method("Ping", &Receiver::Ping)
+        .Method("Speed", &Receiver::Speed)
+        .Method("Say", &Receiver::Say);
+    Object* object = app.GetScene().CreateObject("receiver");
+    Receiver* receiver = object->AddComponent<Receiver>();
+
+    struct Case {
+        const char* method;
+        MethodArgument argument;
+        const char* expectedCall;  // null: nothing is called and an error names the kind
+    };
+    const Case cases[] = {
+        {"Ping", {}, "Ping"},
+        {"Ping", 3, "Ping"},  // an operation without an argument ignores the event's
+        {"Speed", 2.5f, "Speed 2.500000"},
+        {"Speed", 2, "Speed 2.000000"},  // a whole number serves an operation on reals
+        {"Say", std::string("hi"), "Say hi"},
+        {"Say", 4, nullptr},
+        {"Speed", {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        Log::Capture capture;
+        receiver->calls.clear();
+        EXPECT_EQ(registry.InvokeOnObject(*object, c.method, c.argument), 1);
+        if (c.expectedCall) {
+            EXPECT_EQ(receiver->calls, std::vector<std::string>{c.expectedCall});
+            EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+        } else {
+            EXPECT_TRUE(receiver->calls.empty());
+            EXPECT_TRUE(capture.Contains(LogLevel::Error, std::string(c.method) + " of Receiver on 'receiver' takes"));
+        }
+    }
+    EXPECT_EQ(registry.InvokeOnObject(*object, "Unknown"), 0);
+}
+
+}  // namespace
+}  // namespace Engine
