@@ -33,6 +33,10 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Pool::PoolBrain>("PoolBrain");
     registry.Register<Sounds::SoundBrain>("SoundBrain");
     registry.Register<UI::UIBrain>("UIBrain")
+        .Field("mainCanvas", &UI::UIBrain::mainCanvas)
+        .Field("ambulanceEmojies", &UI::UIBrain::ambulanceEmojies)
+        .Field("angryEmoji", &UI::UIBrain::angryEmoji)
+        .Field("emojiClip", &UI::UIBrain::emojiClip)
         .Field("upgradeSceneOpenButton", &UI::UIBrain::upgradeSceneOpenButton)
         .Field("upgradePanel", &UI::UIBrain::upgradePanel)
         .Field("gameplayPanel", &UI::UIBrain::gameplayPanel)

@@ -2,7 +2,10 @@
 
 #include "core/LevelBrain.h"
 #include "core/PrefsBrain.h"
+#include "core/RandomUtility.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Quillmoor::Core::UI {
 
@@ -15,6 +18,27 @@ void UIBrain::InitializeBrain() {
 
 void UIBrain::OnChangeLevel() {
     if (upgradeSceneOpenButton) upgradeSceneOpenButton->SetActive(PrefsBrain::LevelNumber() > 2);
+}
+
+void UIBrain::ExecuteEmoji(const Engine::Vec3& targetPosition, Engine::ClipPlayer* emoji) {
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera || !emoji) return;
+    const Engine::Vec3 screen = camera->WorldToScreenPoint(targetPosition + Engine::Vec3(0, 0, 1));
+    if (auto* rect = emoji->GetObject().GetComponent<Engine::RectTransform>())
+        rect->SetScreenPosition(Engine::Vec2(screen));
+    else
+        emoji->GetObject().GetTransform().SetPosition(screen);
+    emoji->Play(emojiClip);
+    emoji->SetTime(0.0);
+}
+
+void UIBrain::ExcecuteAmbulanceEmoji(const Engine::Object& targetAmbulance) {
+    const Engine::Ref<Engine::ClipPlayer> pick = Scripts::Utilities::RandomUtility::RandomItem(ambulanceEmojies);
+    if (Engine::ClipPlayer* emoji = pick.Get()) ExecuteEmoji(targetAmbulance.GetTransform().Position(), emoji);
+}
+
+void UIBrain::ExecuteAngryEmoji(const Engine::Object& targetCar) {
+    ExecuteEmoji(targetCar.GetTransform().Position(), angryEmoji.Get());
 }
 
 // From the first frame on, every level initialisation re-evaluates the city button.

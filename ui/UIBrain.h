@@ -9,6 +9,9 @@
 #include "core/Singleton.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
 namespace Quillmoor::Core::UI {
@@ -17,6 +20,13 @@ class UIBrain : public Helpers::Singleton<UIBrain> {
 public:
     static const Quillmoor::Core::UISettings* UISettings() { return GlobalSettingsHolder::UISettings(); }
 
+    // The money display flies its coins under it.
+    Engine::Ref<Engine::Canvas> mainCanvas;
+    // The ambulance's impatience pop-ups, one picked at random each time; and the bumped car's.
+    std::vector<Engine::Ref<Engine::ClipPlayer>> ambulanceEmojies;
+    Engine::Ref<Engine::ClipPlayer> angryEmoji;
+    // The clip every emoji plays (data/Clips/<name>.json).
+    std::string emojiClip;
     Engine::Ref<Engine::Object> upgradeSceneOpenButton;
     Engine::Ref<Engine::Object> upgradePanel;
     Engine::Ref<Engine::Object> gameplayPanel;
@@ -27,6 +37,13 @@ public:
     void InitializeBrain();
     // The upgrade city opens from level number 3 on.
     void OnChangeLevel();
+
+    // A pop-up over a point of the world, started over if it is still running.
+    void ExecuteEmoji(const Engine::Vec3& targetPosition, Engine::ClipPlayer* emoji);
+    // Over the ambulance when it waits too long (a random one of the list).
+    void ExcecuteAmbulanceEmoji(const Engine::Object& targetAmbulance);
+    // Over a car that bumped into another.
+    void ExecuteAngryEmoji(const Engine::Object& targetCar);
 
     void Start() override;
     void OnDestroy() override;
