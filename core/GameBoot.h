@@ -6,8 +6,11 @@
 namespace Quillmoor::Core {
 
 constexpr const char* GAME_SCENE = "GameScene";
+constexpr const char* BOOT_SCENE = "BootScene";
 
-// Returns the game scene's root object.
+// The way a player starts: the boot scene's loading screen, which brings the game scene in.
+Engine::Object* StartGame(Engine::App& app);
+// The game scene at once, without the loading screen (tests and tools). Returns its root.
 Engine::Object* BootGame(Engine::App& app);
 
 }  // namespace Quillmoor::Core

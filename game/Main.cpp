@@ -1,6 +1,7 @@
-// Siren Grid: the game's entry point. By default it opens the game's window and plays; with
-// --headless (or when no window can be opened) it brings the game scene up on the headless app
-// and prints what happens for two seconds: each state change and each analytics event.
+// Siren Grid: the game's entry point. By default it opens the game's window and plays, from the
+// loading screen on; with --headless (or when no window can be opened) it brings the game scene
+// up on the headless app and prints what happens for two seconds: each state change and each
+// analytics event.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,7 +53,7 @@ int RunWindowed(std::unique_ptr<Engine::GlfwPlatform> platform) {
     config.dataDir = DataFolder();
     config.platform = std::move(platform);
     Engine::App app(std::move(config));
-    Quillmoor::Core::BootGame(app);
+    Quillmoor::Core::StartGame(app);
     return app.Run();
 }
 

@@ -67,6 +67,7 @@ std::unique_ptr<GlfwPlatform> TryCreateGlfwPlatform(const GlfwPlatform::Options&
     ++openWindows;
     std::unique_ptr<GlfwPlatform> platform(new GlfwPlatform());
     platform->window = window;
+    platform->fixedFrameDelta = options.fixedFrameDelta;
     platform->contextDescription = std::string(version) + " | " + (renderer ? renderer : "");
     glfwSetWindowUserPointer(window, platform.get());
     glfwSetMouseButtonCallback(window, &GlfwPlatform::OnMouseButton);
@@ -90,7 +91,7 @@ double GlfwPlatform::BeginFrame() {
     const double seconds = firstFrame ? 1.0 / 60.0 : std::chrono::duration<double>(now - frameStart).count();
     firstFrame = false;
     frameStart = now;
-    return seconds;
+    return fixedFrameDelta > 0.0 ? fixedFrameDelta : seconds;
 }
 
 Vec2 GlfwPlatform::ToFramebuffer(double x, double y) const {

@@ -22,6 +22,9 @@ public:
         int height = 960;
         bool visible = true;
         int samples = 4;  // multisampling of the framebuffer; 0 for none
+        // Above 0, every frame counts as this long whatever the wall clock says (screenshots
+        // of the game at exact points of its timeline); 0: frames are measured.
+        double fixedFrameDelta = 0.0;
     };
 
     ~GlfwPlatform() override;
@@ -58,6 +61,7 @@ private:
     Clock::time_point frameStart;
     bool firstFrame = true;
     int swapInterval = 0;
+    double fixedFrameDelta = 0.0;
 };
 
 // Opens the window; null when there is no display or no OpenGL ES 3.0 context, with the

@@ -8,6 +8,7 @@
 #include "engine/assets/DataError.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
@@ -28,6 +29,8 @@ void CollectNested(const Json& node, std::vector<std::string>& out) {
 float SceneLoad::Progress() const {
     if (done) return failed ? 0.0f : 1.0f;
     if (!planned || totalReads == 0) return 0.0f;
+    // Exactly the held value once everything is read: waiters compare against it.
+    if (reads >= totalReads) return HELD_PROGRESS;
     return HELD_PROGRESS * static_cast<float>(reads) / static_cast<float>(totalReads);
 }
 
@@ -72,13 +75,13 @@ bool SceneLoad::Advance(Assets& assets, Templates& templates, Scene& scene) {
             return true;
         }
         if (!allowActivation) return true;
-        // The new scene comes up first, so that a spawn that fails leaves the old one standing.
-        Object* next = templates.Spawn(templateName);
-        for (size_t i = scene.Roots().size(); i-- > 0;) {
-            if (i >= scene.Roots().size()) continue;
-            Object* root = scene.Roots()[i].get();
-            if (root != next) scene.DestroyImmediate(root);
-        }
+        // The new scene comes up first, so that a spawn that fails leaves the old one standing;
+        // then the old roots go, and only those: the new scene may have spawned roots of its own.
+        std::vector<Ref<Object>> oldRoots;
+        for (const auto& root : scene.Roots()) oldRoots.emplace_back(root.get());
+        templates.Spawn(templateName);
+        for (const auto& root : oldRoots)
+            if (Object* object = root.Get()) scene.DestroyImmediate(object);
         done = true;
         return false;
     } catch (const std::exception& error) {

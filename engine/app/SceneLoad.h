@@ -5,8 +5,8 @@
 // The load reads the template, the templates it nests and the folders its root names under
 // "preload", a few files per frame. Progress runs from 0 to 0.9 while it reads; with activation
 // held back it stays at 0.9 once everything is read. When activation is allowed and the reading
-// is done, the next frame's load step spawns the template and then destroys the rest of the
-// scene at once: progress is then 1 and the load is done. A broken file ends the load with an error
+// is done, the next frame's load step spawns the template and then destroys the roots that
+// were there before it at once: progress is then 1 and the load is done. A broken file ends the load with an error
 // logged; the current scene stays.
 #include <memory>
 #include <string>

@@ -1,0 +1,223 @@
+// The puzzle screen on the real game scene: panels following the states, the stars of a won
+// level, the level titles in every label, the buttons, the city button and the emoji pop-ups,
+// exact on the headless clock; clicks go through the real pointer path.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/LevelSenario.h"
+#include "core/GameBrain.h"
+#include "core/LevelBrain.h"
+#include "core/PrefsBrain.h"
+#include "core/states/GamePlayState.h"
+#include "core/states/MainMenuState.h"
+#include "core/states/PauseState.h"
+#include "emergency/SoundBrain.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/TestSupport.h"
+#include "ui/UIBrain.h"
+#include "ui/UITemplate.h"
+
+using namespace Quillmoor::Core;
+
+namespace {
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.Boot();
+        world.App().Step(2);  // main menu, then gameplay
+    }
+    UI::UITemplate& Screen() { return *world.App().GetScene().FindObjectOfType<UI::UITemplate>(); }
+    UI::UIBrain& Ui() { return *UI::UIBrain::Instance(); }
+    Board::LevelSenario& Senario() { return *Board::LevelSenario::Instance(); }
+    Engine::Object* Find(const std::string& name) {
+        Engine::Object* found = nullptr;
+        auto visit = [&](auto& self, Engine::Object& object) -> void {
+            if (found) return;
+            if (object.GetName() == name) found = &object;
+            for (const auto& child : object.Children()) self(self, *child);
+        };
+        for (const auto& root : world.App().GetScene().Roots()) visit(visit, *root);
+        return found;
+    }
+    // Presses and releases the pointer on the middle of a UI object, as a finger would.
+    void Tap(const std::string& name) {
+        Engine::Object* object = Find(name);
+        ASSERT_TRUE(object) << name;
+        auto* rect = object->GetComponent<Engine::RectTransform>();
+        ASSERT_TRUE(rect) << name;
+        const Engine::Vec2 at = rect->ScreenRect().Center();
+        auto& headless = world.App().Headless();
+        headless.Press(at);
+        headless.Release(at);
+        // Pressed, released (the click), and the tick that enters the state the click set.
+        world.App().Step(3);
+    }
+    std::vector<std::string> ShownPanels() {
+        std::vector<std::string> shown;
+        for (const char* name : {"MainMenuPanel", "GameplayPanel", "PausePanel", "SuccessPanel", "FailPanel"})
+            if (Find(name)->ActiveSelf()) shown.push_back(name);
+        return shown;
+    }
+    const char* State() { return GameBrain::Instance()->GetStateBrain().CurrentState()->Name(); }
+
+    TestSupport::GameWorld world;
+};
+
+using Panels = std::vector<std::string>;
+
+TEST_F(ScreenTest, PanelsFollowTheStatesAndTheButtonsDriveThem) {
+    EXPECT_EQ(ShownPanels(), Panels{"GameplayPanel"});
+    EXPECT_TRUE(Find("DefaultPanel")->ActiveSelf());
+    EXPECT_TRUE(Find("TapToPlay")->ActiveSelf()) << "the tutorial object of the settings' type";
+
+    Tap("PauseButton");
+    EXPECT_STREQ(State(), "PauseState");
+    EXPECT_EQ(ShownPanels(), Panels{"PausePanel"});
+    EXPECT_EQ(world.App().GetClock().TimeScale(), 0.0f);
+
+    // Resume shows the gameplay panel at once, before the state is entered at the next tick.
+    Screen().ResumeButton();
+    EXPECT_EQ(ShownPanels(), Panels{"GameplayPanel"});
+    world.App().Step();
+    EXPECT_STREQ(State(), "GamePlayState");
+
+    GameBrain::Instance()->FailLevel();
+    world.App().Step();
+    EXPECT_EQ(ShownPanels(), Panels{"FailPanel"});
+    // "Try again" goes back through the main menu, which starts the reloaded level.
+    Tap("RetryButton");
+    EXPECT_STREQ(State(), "GamePlayState");
+    EXPECT_EQ(ShownPanels(), Panels{"GameplayPanel"});
+
+    GameBrain::Instance()->SuccessLevel();
+    world.App().Step();
+    EXPECT_EQ(ShownPanels(), Panels{"SuccessPanel"});
+    Tap("NextButton");
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
+    EXPECT_EQ(ShownPanels(), Panels{"GameplayPanel"});
+}
+
+TEST_F(ScreenTest, RestartWithoutTheMenuReloadsAndStaysInGameplay) {
+    const Engine::Ref<Engine::Object> first = Level::LevelBrain::Instance()->currentLevelObject;
+    Screen().PauseButton();
+    world.App().Step();
+    Tap("RestartButton");  // the pause panel's: RestartButton(false)
+    EXPECT_FALSE(first) << "the level was replaced";
+    EXPECT_TRUE(Level::LevelBrain::Instance()->currentLevelObject);
+    EXPECT_STREQ(State(), "GamePlayState");
+}
+
+TEST_F(ScreenTest, StarsFollowTheShareOfMovesLeft) {
+    struct Case {
+        int movesLeft;  // of 15
+        int stars;
+    };
+    // 9 of 15 is exactly 0.6 and gives two; 4.5 would be 0.3, so 0.3 itself is checked below.
+    const Case cases[] = {{15, 3}, {10, 3}, {9, 2}, {5, 2}, {4, 1}, {0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.movesLeft);
+        Senario().SetCurrentMoveCount(c.movesLeft);
+        GameBrain::Instance()->SuccessLevel();
+        world.App().Step();
+        // Entered this frame: the first star has just begun to shrink, the others wait enlarged.
+        EXPECT_GT(Find("Star1")->GetTransform().LocalScale().x, 2.8f);
+        for (const char* name : {"Star2", "Star3"}) EXPECT_EQ(Find(name)->GetTransform().LocalScale(), Engine::Vec3(3.0f)) << name;
+        world.App().StepSeconds(0.7 * c.stars + 0.05);
+        for (int i = 0; i < 3; ++i) {
+            Engine::Object* star = Find("Star" + std::to_string(i + 1));
+            const bool shown = i < c.stars;
+            EXPECT_EQ(star->GetTransform().LocalScale(), Engine::Vec3(shown ? 1.0f : 3.0f)) << i;
+            EXPECT_EQ(star->GetComponent<Engine::Image>()->GetColor(), Engine::Vec4(shown ? 1.0f : 0.0f)) << i;
+        }
+    }
+    EXPECT_EQ(UI::UITemplate::StarCount(0.6f), 2);
+    EXPECT_EQ(UI::UITemplate::StarCount(0.3f), 1);
+    EXPECT_EQ(UI::UITemplate::StarCount(0.61f), 3);
+}
+
+TEST_F(ScreenTest, ASecondSuccessStartsTheStarsOver) {
+    Senario().SetCurrentMoveCount(15);
+    GameBrain::Instance()->SuccessLevel();
+    world.App().StepSeconds(0.9);  // the first star is in, the second on its way
+    Engine::Object* second = Find("Star2");
+    EXPECT_LT(second->GetTransform().LocalScale().x, 3.0f);
+    Engine::Log::Capture capture;
+    GameBrain::Instance()->SuccessLevel();
+    world.App().Step();
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Info, "rate : 1"));
+    EXPECT_GT(Find("Star1")->GetTransform().LocalScale().x, 2.8f);
+    EXPECT_EQ(second->GetTransform().LocalScale(), Engine::Vec3(3.0f));
+    world.App().StepSeconds(2.2);
+    for (const char* name : {"Star1", "Star2", "Star3"}) EXPECT_EQ(Find(name)->GetTransform().LocalScale(), Engine::Vec3(1.0f));
+}
+
+TEST_F(ScreenTest, EveryTitleLabelAndTheMoveCounterShowTheLevel) {
+    for (const auto& label : Screen().levelTexts) EXPECT_EQ(label->text, "Level 1");
+    EXPECT_EQ(Ui().moveCountText->text, "MOVES\n15");
+    Senario().SetCurrentMoveCount(3);
+    EXPECT_EQ(Ui().moveCountText->text, "MOVES\n3");
+}
+
+TEST_F(ScreenTest, TheCityButtonShowsFromLevelNumberThree) {
+    Engine::Object* city = Ui().upgradeSceneOpenButton.Get();
+    ASSERT_TRUE(city);
+    std::vector<bool> shown;
+    for (int level = 1; level <= 4; ++level) {
+        EXPECT_EQ(PrefsBrain::LevelNumber(), level);
+        shown.push_back(city->ActiveSelf());
+        GameBrain::Instance()->SuccessLevel();
+        world.App().Step();
+        Screen().NextLevelButton();
+        world.App().Step(2);
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, true, true}));
+}
+
+TEST_F(ScreenTest, AnEmojiTriggeredAgainStartsOverAtTheNewPlace) {
+    Engine::Object* car = world.App().GetScene().CreateObject("car");
+    car->GetTransform().SetPosition({1, 0, 2});
+    Ui().ExecuteAngryEmoji(*car);
+    Engine::ClipPlayer* angry = Ui().angryEmoji.Get();
+    world.App().StepSeconds(0.5);
+    EXPECT_TRUE(angry->IsPlaying());
+    const double halfway = angry->Time();
+    EXPECT_GT(halfway, 0.4);
+
+    car->GetTransform().SetPosition({-1, 0, 4});
+    Ui().ExecuteAngryEmoji(*car);
+    world.App().Step();
+    EXPECT_LT(angry->Time(), halfway);
+    const Engine::Vec3 expected = Engine::Camera::Main()->WorldToScreenPoint(Engine::Vec3(-1, 0, 5));
+    const Engine::Vec2 at = angry->GetObject().GetComponent<Engine::RectTransform>()->ScreenPosition();
+    EXPECT_NEAR(at.x, expected.x, 0.5f);
+    EXPECT_NEAR(at.y, expected.y, 0.5f);
+
+    // The ambulance's pop-up is one of its three.
+    Engine::Random::Seed(7);
+    Ui().ExcecuteAmbulanceEmoji(*car);
+    int playing = 0;
+    for (const auto& emoji : Ui().ambulanceEmojies) playing += emoji->IsPlaying() ? 1 : 0;
+    world.App().Step();
+    for (const auto& emoji : Ui().ambulanceEmojies) playing += emoji->IsPlaying() ? 1 : 0;
+    EXPECT_EQ(playing, 2);
+}
+
+TEST_F(ScreenTest, TheAudioToggleMutesAndIsRemembered) {
+    Screen().ToggleAudio(false);
+    EXPECT_TRUE(Sounds::SoundBrain::Instance()->IsMuted());
+    world.Quit();
+    world.Boot();
+    EXPECT_TRUE(Sounds::SoundBrain::Instance()->IsMuted());
+    Screen().ToggleAudio(true);
+    EXPECT_FALSE(Sounds::SoundBrain::Instance()->IsMuted());
+}
+
+}  // namespace

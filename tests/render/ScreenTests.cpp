@@ -1,0 +1,164 @@
+// Screen tests: the game's own screens in a real window, from the boot loading screen to each
+// panel of the game scene, saved as screenshots/screen-*.png and checked where the layout puts
+// things. Frames count as 1/60 s each, so every screenshot shows the same point of the game.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "board/LevelSenario.h"
+#include "core/GameBoot.h"
+#include "core/GameBrain.h"
+#include "engine/app/App.h"
+#include "engine/app/GlfwPlatform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/SavePng.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/TestSupport.h"
+#include "ui/UITemplate.h"
+
+namespace Quillmoor::Core {
+namespace {
+
+using Engine::Vec2;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class ScreenTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        Engine::GlfwPlatform::Options options;
+        options.title = "Siren Grid screen tests";
+        options.samples = 0;
+        options.fixedFrameDelta = 1.0 / 60.0;
+        std::string whyNot;
+        auto platform = Engine::TryCreateGlfwPlatform(options, &whyNot);
+        ASSERT_TRUE(platform) << "cannot open a window: " << whyNot;
+        Engine::AppConfig config;
+        config.dataDir = TestSupport::GameDataFolder();
+        config.userDir = user.Path();
+        config.platform = std::move(platform);
+        config.prefsBackend = std::make_unique<Engine::MemoryPrefsBackend>();
+        app = std::make_unique<Engine::App>(std::move(config));
+        renderer = dynamic_cast<Engine::GlRenderer*>(&app->GetRenderer());
+        ASSERT_TRUE(renderer);
+    }
+
+    // Draws the frame just built once more, reads it back and saves it.
+    void Capture(const std::string& name) {
+        renderer->RenderFrame(app->GetScene(), app->GetUiDrawList(), app->GetPlatform().FramebufferSize());
+        renderer->ReadPixels(frame);
+        Engine::SavePng(TestSupport::ScreenshotPath("screen-" + name + ".png"), frame);
+    }
+    Rgb At(Vec2 screen) const {
+        const int x = glm::clamp(int(screen.x), 0, frame.width - 1);
+        const int y = glm::clamp(frame.height - 1 - int(screen.y), 0, frame.height - 1);
+        const uint8_t* p = frame.Pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    // Pixels in a screen rect that are near white (text of the labels).
+    int WhitePixelsIn(const Engine::UiRect& rect) const {
+        int count = 0;
+        for (int y = int(rect.min.y); y < int(rect.Max().y); ++y)
+            for (int x = int(rect.min.x); x < int(rect.Max().x); ++x) {
+                const Rgb c = At({float(x), float(y)});
+                if (c.r > 230 && c.g > 230 && c.b > 230) ++count;
+            }
+        return count;
+    }
+    int DistinctColors() const {
+        std::set<uint32_t> colors;
+        for (size_t i = 0; i + 3 < frame.rgba.size(); i += 4 * 97)
+            colors.insert(uint32_t(frame.rgba[i]) | uint32_t(frame.rgba[i + 1]) << 8 | uint32_t(frame.rgba[i + 2]) << 16);
+        return int(colors.size());
+    }
+    Engine::RectTransform* Find(const std::string& name) {
+        Engine::RectTransform* found = nullptr;
+        auto visit = [&](auto& self, Engine::Object& object) -> void {
+            if (found) return;
+            if (object.GetName() == name) found = object.GetComponent<Engine::RectTransform>();
+            for (const auto& child : object.Children()) self(self, *child);
+        };
+        for (const auto& root : app->GetScene().Roots()) visit(visit, *root);
+        return found;
+    }
+    bool Step(int frames) {
+        for (int i = 0; i < frames; ++i) app->Frame();
+        return true;
+    }
+
+    TestSupport::TempFolder user{"screens"};
+    std::unique_ptr<Engine::App> app;
+    Engine::GlRenderer* renderer = nullptr;
+    Engine::Bitmap frame;
+};
+
+TEST_F(ScreenTest, FromTheLoadingScreenThroughEveryPanel) {
+    StartGame(*app);
+    Step(30);
+    Capture("boot");
+    EXPECT_GT(DistinctColors(), 8) << "the boot screen is not blank";
+    Engine::RectTransform* title = Find("Title");
+    ASSERT_TRUE(title);
+    EXPECT_GT(WhitePixelsIn(title->ScreenRect()), 200) << "the title's letters";
+    // Half a second in, the bar is about half full: green at its left end, dark at its right.
+    Engine::RectTransform* bar = Find("Fill");
+    ASSERT_TRUE(bar);
+    const Engine::UiRect barRect = bar->ScreenRect();
+    const Rgb left = At(barRect.min + Vec2(4, barRect.size.y / 2));
+    const Rgb right = At(barRect.Max() - Vec2(4, barRect.size.y / 2));
+    EXPECT_GT(left.g, left.r + 60);
+    EXPECT_LT(right.g, 100);
+
+    ASSERT_TRUE(app->GetScene().Roots().size() > 0);
+    for (int i = 0; i < 240 && !GameBrain::Instance(); ++i) app->Frame();
+    ASSERT_TRUE(GameBrain::Instance()) << "the game scene took over";
+    Step(10);
+    Capture("gameplay");
+    EXPECT_GT(DistinctColors(), 8);
+    Engine::RectTransform* levelTitle = Find("Title");
+    ASSERT_TRUE(levelTitle);
+    EXPECT_GT(WhitePixelsIn(levelTitle->ScreenRect()), 200) << "the level title's letters";
+    Engine::RectTransform* pause = Find("PauseButton");
+    ASSERT_TRUE(pause);
+    const Engine::UiRect pauseRect = pause->ScreenRect();
+    // The pause button sits in the top left corner, blue, with its white icon in the middle.
+    EXPECT_LT(pauseRect.min.x, frame.width * 0.15f);
+    EXPECT_GT(pauseRect.Max().y, frame.height * 0.9f);
+    const Rgb edge = At(pauseRect.min + Vec2(pauseRect.size.x * 0.2f, pauseRect.size.y * 0.5f));
+    EXPECT_GT(edge.b, edge.r + 60) << "the button's blue";
+    EXPECT_GT(WhitePixelsIn(pauseRect), 50) << "the pause icon";
+
+    auto* screen = app->GetScene().FindObjectOfType<UI::UITemplate>();
+    ASSERT_TRUE(screen);
+    screen->PauseButton();
+    Step(2);
+    Capture("pause");
+    screen->ResumeButton();
+    Step(2);
+    auto* senario = Board::LevelSenario::Instance();
+    ASSERT_TRUE(senario) << "the level has its scenario";
+    senario->SetCurrentMoveCount(7);
+    GameBrain::Instance()->SuccessLevel();
+    Step(150);
+    Capture("success");
+    // The stars have shrunk into place: the middle one is gold.
+    Engine::RectTransform* star = Find("Star2");
+    ASSERT_TRUE(star);
+    const Rgb gold = At(star->ScreenRect().Center());
+    EXPECT_GT(gold.r, 200);
+    EXPECT_LT(gold.b, 120);
+    screen->NextLevelButton();
+    Step(3);
+    GameBrain::Instance()->FailLevel();
+    Step(3);
+    Capture("fail");
+}
+
+}  // namespace
+}  // namespace Quillmoor::Core
