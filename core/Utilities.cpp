@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/app/App.h"
+
 namespace Quillmoor::Scripts::Utilities {
 namespace {
 
@@ -53,6 +55,11 @@ Engine::DateTime Utilities::ConvertToDatetime(const std::string& text) {
 }
 
 std::string Utilities::ToBinaryText(const Engine::DateTime& value) { return std::to_string(value.ToBinary()); }
+
+bool Utilities::IsPointerOverUIObject() {
+    auto& app = Engine::App::Current();
+    return app.GetUi().IsPointerOverUi(app.GetPointer().Position());
+}
 
 std::string Utilities::FormatScore(int32_t score) {
     const float value = static_cast<float>(score);

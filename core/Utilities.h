@@ -30,6 +30,10 @@ struct Utilities {
         return TEnum{};
     }
 
+    // Whether the pointer is over any UI element that takes hits (a swipe that starts there is
+    // the UI's, not the board's or the city camera's).
+    static bool IsPointerOverUIObject();
+
     // Front to back, one draw per position (the board fill depends on this order).
     template <typename T>
     static std::vector<T>& Shuffle(std::vector<T>& list) {

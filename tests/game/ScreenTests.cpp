@@ -10,6 +10,7 @@
 #include "core/GameBrain.h"
 #include "core/LevelBrain.h"
 #include "core/PrefsBrain.h"
+#include "core/Utilities.h"
 #include "core/states/GamePlayState.h"
 #include "core/states/MainMenuState.h"
 #include "core/states/PauseState.h"
@@ -103,6 +104,26 @@ TEST_F(ScreenTest, PanelsFollowTheStatesAndTheButtonsDriveThem) {
     Tap("NextButton");
     EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
     EXPECT_EQ(ShownPanels(), Panels{"GameplayPanel"});
+}
+
+TEST_F(ScreenTest, ThePointerIsOverTheUIOnButtonsAndPanelsOnly) {
+    using Quillmoor::Scripts::Utilities::Utilities;
+    auto& headless = world.App().Headless();
+    const Engine::Vec2 pause = Find("PauseButton")->GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+    const Engine::Vec2 board{270, 400};
+    struct Case {
+        Engine::Vec2 at;
+        bool over;
+    };
+    for (const Case& c : {Case{pause, true}, Case{board, false}}) {
+        headless.Move(c.at);
+        world.App().Step();
+        EXPECT_EQ(Utilities::IsPointerOverUIObject(), c.over) << c.at.x << "," << c.at.y;
+    }
+    // The pause panel's dimmed backdrop covers the board.
+    Screen().PauseButton();
+    world.App().Step();
+    EXPECT_TRUE(Utilities::IsPointerOverUIObject());
 }
 
 TEST_F(ScreenTest, RestartWithoutTheMenuReloadsAndStaysInGameplay) {
