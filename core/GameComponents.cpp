@@ -1,5 +1,8 @@
 #include "core/GameComponents.h"
 
+#include "board/CarSlot.h"
+#include "board/CarSlotsBrain.h"
+#include "board/ICar.h"
 #include "board/LevelSenario.h"
 #include "core/EventBrain.h"
 #include "core/GameBrain.h"
@@ -57,7 +60,27 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
         .Method("RestartButton", &UI::UITemplate::RestartButton)
         .Method("StartLevelButton", &UI::UITemplate::StartLevelButton)
         .Method("ToggleAudio", &UI::UITemplate::ToggleAudio);
-    registry.Register<Board::LevelSenario>("LevelSenario");
+    registry.Register<GAME::Scripts::ICar>("ICar")
+        .Field("carColor", &GAME::Scripts::ICar::carColor)
+        .Field("carType", &GAME::Scripts::ICar::carType)
+        .Field("mySlot", &GAME::Scripts::ICar::mySlot)
+        .Field("carBody", &GAME::Scripts::ICar::carBody);
+    registry.Register<GAME::Scripts::CarSlot>("CarSlot")
+        .Field("myCoords", &GAME::Scripts::CarSlot::myCoords)
+        .Field("myCar", &GAME::Scripts::CarSlot::myCar)
+        .Field("canSpawnOnAwake", &GAME::Scripts::CarSlot::canSpawnOnAwake)
+        .Field("cameraFreePoint", &GAME::Scripts::CarSlot::cameraFreePoint)
+        .Field("canMoveCar", &GAME::Scripts::CarSlot::canMoveCar);
+    registry.Register<GAME::Scripts::CarSlotsBrain>("CarSlotsBrain")
+        .Field("carSlots", &GAME::Scripts::CarSlotsBrain::carSlots)
+        .Field("allSlots", &GAME::Scripts::CarSlotsBrain::allSlots)
+        .Field("rowCount", &GAME::Scripts::CarSlotsBrain::rowCount)
+        .Field("columnCount", &GAME::Scripts::CarSlotsBrain::columnCount)
+        .Field("spaceRow", &GAME::Scripts::CarSlotsBrain::spaceRow)
+        .Field("spaceColumn", &GAME::Scripts::CarSlotsBrain::spaceColumn);
+    registry.Register<GAME::Scripts::LevelSenario>("LevelSenario")
+        .Field("firstArea", &GAME::Scripts::LevelSenario::firstArea)
+        .Field("secondArea", &GAME::Scripts::LevelSenario::secondArea);
     registry.Register<SceneLoader>("SceneLoader").Field("targetFillImage", &SceneLoader::targetFillImage);
 }
 

@@ -100,7 +100,7 @@ int UITemplate::StarCount(float rate) {
 void UITemplate::OnSuccess() {
     _starsSeq.Kill(false);
     ChangeUI(successParent);
-    const auto* senario = Board::LevelSenario::Instance();
+    const auto* senario = GAME::Scripts::LevelSenario::Instance();
     const auto* levels = LevelBrain();
     const float movesLeft = senario ? static_cast<float>(senario->CurrentMoveCount()) : 0.0f;
     const float maxMoves = levels && levels->currentLevel ? static_cast<float>(levels->currentLevel->maxMoveCount) : 0.0f;

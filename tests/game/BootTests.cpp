@@ -59,7 +59,7 @@ TEST_F(BootTest, TheBarRisesForAtLeastNineTenthsOfASecondThenTheGameSceneTakesOv
     }
     EXPECT_EQ(fills.back(), 1.0f);
     // The level the game scene spawned as it came up stays; the boot scene is gone with its loader.
-    EXPECT_TRUE(Board::LevelSenario::Instance());
+    EXPECT_TRUE(GAME::Scripts::LevelSenario::Instance());
     EXPECT_FALSE(world.App().GetScene().FindObjectOfType<SceneLoader>());
 }
 

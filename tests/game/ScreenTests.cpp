@@ -37,7 +37,7 @@ protected:
     }
     UI::UITemplate& Screen() { return *world.App().GetScene().FindObjectOfType<UI::UITemplate>(); }
     UI::UIBrain& Ui() { return *UI::UIBrain::Instance(); }
-    Board::LevelSenario& Senario() { return *Board::LevelSenario::Instance(); }
+    GAME::Scripts::LevelSenario& Senario() { return *GAME::Scripts::LevelSenario::Instance(); }
     Engine::Object* Find(const std::string& name) {
         Engine::Object* found = nullptr;
         auto visit = [&](auto& self, Engine::Object& object) -> void {

@@ -141,7 +141,7 @@ TEST_F(ScreenTest, FromTheLoadingScreenThroughEveryPanel) {
     Capture("pause");
     screen->ResumeButton();
     Step(2);
-    auto* senario = Board::LevelSenario::Instance();
+    auto* senario = GAME::Scripts::LevelSenario::Instance();
     ASSERT_TRUE(senario) << "the level has its scenario";
     senario->SetCurrentMoveCount(7);
     GameBrain::Instance()->SuccessLevel();

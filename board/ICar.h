@@ -1,0 +1,45 @@
+#pragma once
+// ICar: what the board asks of a car: the ordinary cars and the ambulance. A resolved swipe
+// hands one of the four actions to the swiped car; the car animates it, changes the grid at the
+// fixed points of its animation and clears the busy flags.
+#include <memory>
+#include <string>
+
+#include "core/Enums.h"
+#include "engine/core/Math.h"
+#include "engine/render/MorphMeshRenderer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace GAME::Scripts {
+
+class CarCallback;
+class CarSlot;
+
+class ICar : public Engine::Component {
+public:
+    Enum_CarColor carColor = Enum_CarColor::Red;
+    Enum_CarType carType = Enum_CarType::Level1;
+    Engine::Ref<CarSlot> mySlot;
+    bool isBusy = false;
+    // The body: its dent weights and world bounds drive the destroy animation.
+    Engine::Ref<Engine::MorphMeshRenderer> carBody;
+
+    virtual void StartMove(std::shared_ptr<CarCallback> callback, Engine::Vec2i direction) = 0;
+    virtual void DestroyCars(std::shared_ptr<CarCallback> callback, Engine::Vec2i direction) = 0;
+    virtual void StartMerge(std::shared_ptr<CarCallback> callback, Engine::Vec2i direction) = 0;
+    virtual void StartHitOtherCar(std::shared_ptr<CarCallback> callback, Engine::Vec2i direction) = 0;
+    virtual void OnMergeAnimPoint() = 0;
+    virtual void OnSetNextCarPoint() = 0;
+    virtual void CompleteMove() = 0;
+    virtual void CompleteMerge() = 0;
+    virtual void CompleteHitOtherCar() = 0;
+    virtual void TriggerAnimation(const std::string& targetAnimation) = 0;
+    virtual void SetAnimEventTriggerCar(ICar* targetCar) = 0;
+
+protected:
+    // The action a merge works on, kept until the merge has completed.
+    std::shared_ptr<CarCallback> _callBackHolder;
+};
+
+}  // namespace GAME::Scripts
