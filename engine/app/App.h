@@ -7,7 +7,7 @@
 //   2. input: clear the pointer's edges, poll the platform
 //   2b. scene load: one loading step of a pending LoadSceneAsync (it may replace the scene)
 //   3. fixed steps: 0.02 s of scaled time each, at most 8, none while the time scale is 0:
-//      FixedUpdate hooks (physics and trigger contacts join this step with their module)
+//      FixedUpdate hooks, then physics: dynamic bodies move, trigger contacts report their starts
 //   4. Start hooks of components that have not started yet
 //   5. Update hooks
 //   6. routines resume
@@ -27,6 +27,7 @@
 #include "engine/assets/Templates.h"
 #include "engine/input/Pointer.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiDrawList.h"
@@ -71,6 +72,7 @@ public:
     Analytics& GetAnalytics() { return analytics; }
     Social& GetSocial() { return social; }
     Navigation& GetNavigation() { return navigation; }
+    PhysicsWorld& GetPhysics() { return physics; }
     Platform& GetPlatform() { return *platform; }
     Renderer& GetRenderer() { return *renderer; }
     const UiDrawList& GetUiDrawList() const { return uiDrawList; }
@@ -103,6 +105,7 @@ private:
     Analytics analytics{AnalyticsClock};
     Social social;
     Navigation navigation;
+    PhysicsWorld physics;
     Scene scene{routines};  // after the services: torn down first, while they still exist
     Templates templates{assets, registry, scene};
     std::shared_ptr<SceneLoad> sceneLoad;
