@@ -54,6 +54,7 @@ void App::Frame() {
 
     while (clock.BeginFixedStep()) {
         scene.RunFixedUpdates();
+        physics.Step(scene, static_cast<float>(Clock::FIXED_DELTA));
         clock.EndFixedStep();
     }
 

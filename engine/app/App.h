@@ -8,7 +8,7 @@
 //      presses and clicks, so a click's handlers run before this frame's updates)
 //   2b. scene load: one loading step of a pending LoadSceneAsync (it may replace the scene)
 //   3. fixed steps: 0.02 s of scaled time each, at most 8, none while the time scale is 0:
-//      FixedUpdate hooks (physics and trigger contacts join this step with their module)
+//      FixedUpdate hooks, then physics: dynamic bodies move, trigger contacts report their starts
 //   4. Start hooks of components that have not started yet
 //   5. Update hooks
 //   6. routines resume
@@ -28,6 +28,7 @@
 #include "engine/assets/Templates.h"
 #include "engine/input/Pointer.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiDrawList.h"
@@ -76,6 +77,7 @@ public:
     Social& GetSocial() { return social; }
     Navigation& GetNavigation() { return navigation; }
     UiSystem& GetUi() { return ui; }
+    PhysicsWorld& GetPhysics() { return physics; }
     Platform& GetPlatform() { return *platform; }
     Renderer& GetRenderer() { return *renderer; }
     const UiDrawList& GetUiDrawList() const { return uiDrawList; }
@@ -110,6 +112,7 @@ private:
     Social social;
     Navigation navigation;
     UiSystem ui{assets, *platform};
+    PhysicsWorld physics;
     Scene scene{routines};  // after the services: torn down first, while they still exist
     Templates templates{assets, registry, scene};
     std::shared_ptr<SceneLoad> sceneLoad;

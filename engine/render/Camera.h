@@ -4,7 +4,7 @@
 // Screen points are in framebuffer pixels, origin at the bottom left, y up; the viewport is the
 // platform's framebuffer unless one is given.
 #include "engine/core/Math.h"
-#include "engine/render/Ray.h"
+#include "engine/core/Ray.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {

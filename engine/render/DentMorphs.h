@@ -2,7 +2,7 @@
 // DentMorphs: the four dent morph targets of a car body. Each dent pushes the vertices inside
 // a sphere at one corner of the body's box (at half its height) in towards the body's centre,
 // most at the sphere's centre and not at all at its rim.
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/Mesh.h"
 
 namespace Engine {

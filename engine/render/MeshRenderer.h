@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Tintable.h"

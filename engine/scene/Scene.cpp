@@ -66,15 +66,35 @@ void Scene::EndConstruction(Object* root) {
     wake(wake, *root);
 }
 
-void Scene::Invoke(Component& component, void (Component::*hook)(), const char* hookName) {
+template <typename F>
+void Scene::Guarded(Component& component, const char* hookName, F&& call) {
     try {
-        (component.*hook)();
+        call();
     } catch (const std::exception& error) {
         Log::Error(std::string(hookName) + " of " + component.TypeName() + " on '" + component.owner->name +
                    "' failed: " + error.what());
     } catch (...) {
         Log::Error(std::string(hookName) + " of " + component.TypeName() + " on '" + component.owner->name +
                    "' failed with an unknown error");
+    }
+}
+
+void Scene::Invoke(Component& component, void (Component::*hook)(), const char* hookName) {
+    Guarded(component, hookName, [&] { (component.*hook)(); });
+}
+
+void Scene::SendTriggerEnter(Object& target, Object& other) {
+    const Handle targetHandle = target.GetHandle();
+    const Handle otherHandle = other.GetHandle();
+    // By handle: a hook may add or destroy components, or free either object at once.
+    std::vector<Handle> receivers;
+    receivers.reserve(target.components.size());
+    for (const auto& component : target.components) receivers.push_back(component->GetHandle());
+    for (Handle handle : receivers) {
+        if (!HandleTable::IsAlive(targetHandle) || !HandleTable::IsAlive(otherHandle)) return;
+        Component* component = Resolve(handle);
+        if (!component || !component->awoken || !component->IsActiveAndEnabled()) continue;
+        Guarded(*component, "OnTriggerEnter", [&] { component->OnTriggerEnter(other); });
     }
 }
 

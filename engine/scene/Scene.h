@@ -67,6 +67,9 @@ public:
     void RunUpdates();
     void RunLateUpdates();
     void FlushDestroyed();
+    // OnTriggerEnter(other) on each active, enabled component of `target`, errors logged. Once
+    // either object is destroyed (a hook may do it), the remaining calls are dropped.
+    void SendTriggerEnter(Object& target, Object& other);
 
     RoutineRunner& Routines() { return routines; }
 
@@ -84,6 +87,8 @@ private:
     void RunDestroyHooks(Component& component);
     void Free(Object& object);
     void Invoke(Component& component, void (Component::*hook)(), const char* hookName);
+    template <typename F>
+    void Guarded(Component& component, const char* hookName, F&& call);
 
     RoutineRunner& routines;
     std::vector<std::unique_ptr<Object>> roots;

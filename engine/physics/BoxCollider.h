@@ -1,0 +1,20 @@
+#pragma once
+// BoxCollider: a box of `size` around `center`, both in the object's local space.
+#include "engine/physics/Collider.h"
+
+namespace Engine {
+
+class BoxCollider final : public Collider {
+public:
+    const Vec3& Size() const { return size; }
+    void SetSize(const Vec3& value) { size = value; }
+
+    WorldShape GetWorldShape() const override;
+
+private:
+    friend void RegisterPhysicsComponents(ComponentRegistry& registry);
+
+    Vec3 size{1.0f};
+};
+
+}  // namespace Engine

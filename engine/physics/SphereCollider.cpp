@@ -1,0 +1,19 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <cmath>
+
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+WorldShape SphereCollider::GetWorldShape() const {
+    const Transform& transform = GetTransform();
+    const Vec3 scale = glm::abs(transform.LossyScale());
+    WorldShape shape;
+    shape.kind = WorldShape::Kind::Sphere;
+    shape.sphere.center = transform.TransformPoint(Center());
+    shape.sphere.radius = std::abs(radius) * std::max(scale.x, std::max(scale.y, scale.z));
+    return shape;
+}
+
+}  // namespace Engine
