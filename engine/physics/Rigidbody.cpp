@@ -109,9 +109,9 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radiu
     Vec3 nearest = centerOfMass;
     float nearestDistance = std::numeric_limits<float>::max();
     std::vector<Collider*> colliders;
-    GetObject().GetComponentsInChildren(colliders, true);
+    GetObject().GetComponentsInChildren(colliders);
     for (Collider* collider : colliders) {
-        if (collider->AttachedRigidbody() != this) continue;
+        if (!collider->IsActiveAndEnabled() || collider->AttachedRigidbody() != this) continue;
         const Vec3 point = collider->ClosestPoint(position);
         const float distance = glm::length(point - position);
         if (distance < nearestDistance) {
