@@ -1,9 +1,12 @@
 #include "core/GameComponents.h"
 
+#include "board/AnimEventTrigger.h"
+#include "board/CarBoneRotator.h"
 #include "board/CarSlot.h"
 #include "board/CarSlotsBrain.h"
 #include "board/ICar.h"
 #include "board/LevelSenario.h"
+#include "board/PatrolObstacle.h"
 #include "core/EventBrain.h"
 #include "core/GameBrain.h"
 #include "core/LevelBrain.h"
@@ -13,6 +16,7 @@
 #include "emergency/SoundBrain.h"
 #include "ui/UIBrain.h"
 #include "ui/UITemplate.h"
+#include "upgrade/MoneyBrain.h"
 
 // A tutorial row of the screen template: { "tutorialType": "TapToPlay", "tutorialObject": { "ref": id } }.
 template <>
@@ -65,6 +69,17 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
         .Field("carType", &GAME::Scripts::ICar::carType)
         .Field("mySlot", &GAME::Scripts::ICar::mySlot)
         .Field("carBody", &GAME::Scripts::ICar::carBody);
+    registry.Register<GAME::Scripts::AnimEventTrigger>("AnimEventTrigger")
+        .Field("myCar", &GAME::Scripts::AnimEventTrigger::myCar)
+        .Method("OnMergePoint", &GAME::Scripts::AnimEventTrigger::OnMergePoint)
+        .Method("OnNextCarPoint", &GAME::Scripts::AnimEventTrigger::OnNextCarPoint)
+        .Method("OnMergeCompleted", &GAME::Scripts::AnimEventTrigger::OnMergeCompleted);
+    registry.Register<GAME::Scripts::CarBoneRotator>("CarBoneRotator")
+        .Field("targetBone", &GAME::Scripts::CarBoneRotator::targetBone);
+    registry.Register<GAME::Scripts::PatrolObstacle>("PatrolObstacle")
+        .Field("targetSlots", &GAME::Scripts::PatrolObstacle::targetSlots)
+        .Field("speed", &GAME::Scripts::PatrolObstacle::speed);
+    registry.Register<Money::MoneyBrain>("MoneyBrain").Field("moneyText", &Money::MoneyBrain::moneyText);
     registry.Register<GAME::Scripts::CarSlot>("CarSlot")
         .Field("myCoords", &GAME::Scripts::CarSlot::myCoords)
         .Field("myCar", &GAME::Scripts::CarSlot::myCar)

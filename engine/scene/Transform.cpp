@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -90,6 +91,15 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Object* up = &owner; up; up = up->parent)
         if (up == &ancestor.owner) return true;
     return false;
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& up) {
+    const Vec3 direction = target - Position();
+    if (glm::length(direction) < 1e-6f) return;
+    const Vec3 forward = glm::normalize(direction);
+    // Straight up or down: any other up keeps the turn defined.
+    const Vec3 useUp = std::fabs(glm::dot(forward, glm::normalize(up))) > 0.9999f ? Vec3(0, 0, 1) : up;
+    SetRotation(glm::quatLookAtLH(forward, useUp));
 }
 
 }  // namespace Engine

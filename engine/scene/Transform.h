@@ -44,6 +44,8 @@ public:
     Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
 
     Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+    // Turns the forward axis towards a world point (nothing when it is here already).
+    void LookAt(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
     Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
     Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
 
