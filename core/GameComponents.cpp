@@ -2,6 +2,7 @@
 
 #include "board/AnimEventTrigger.h"
 #include "board/CarBoneRotator.h"
+#include "board/CarSelector.h"
 #include "board/CarSlot.h"
 #include "board/CarSlotsBrain.h"
 #include "board/ICar.h"
@@ -17,6 +18,7 @@
 #include "ui/UIBrain.h"
 #include "ui/UITemplate.h"
 #include "upgrade/MoneyBrain.h"
+#include "engine/scene/Layers.h"
 
 // A tutorial row of the screen template: { "tutorialType": "TapToPlay", "tutorialObject": { "ref": id } }.
 template <>
@@ -33,6 +35,9 @@ struct Engine::FieldReader<Quillmoor::Core::UI::TutorialReference> {
 namespace Quillmoor::Core {
 
 void RegisterGameComponents(Engine::ComponentRegistry& registry) {
+    // The layers the board's ray casts and contacts sort by.
+    Engine::Layers::Define(CAR_LAYER, "Car");
+    Engine::Layers::Define(OBSTACLE_LAYER, "Obstacle");
     registry.Register<EventBrain>("EventBrain");
     registry.Register<GameBrain>("GameBrain");
     registry.Register<PrefsBrain>("PrefsBrain");
@@ -76,6 +81,9 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
         .Method("OnMergeCompleted", &GAME::Scripts::AnimEventTrigger::OnMergeCompleted);
     registry.Register<GAME::Scripts::CarBoneRotator>("CarBoneRotator")
         .Field("targetBone", &GAME::Scripts::CarBoneRotator::targetBone);
+    registry.Register<GAME::Scripts::CarSelector>("CarSelector")
+        .Field("carLayer", &GAME::Scripts::CarSelector::carLayer)
+        .Field("mainCamera", &GAME::Scripts::CarSelector::mainCamera);
     registry.Register<GAME::Scripts::PatrolObstacle>("PatrolObstacle")
         .Field("targetSlots", &GAME::Scripts::PatrolObstacle::targetSlots)
         .Field("speed", &GAME::Scripts::PatrolObstacle::speed);

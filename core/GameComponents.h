@@ -4,6 +4,10 @@
 
 namespace Quillmoor::Core {
 
+constexpr int CAR_LAYER = 8;
+constexpr int OBSTACLE_LAYER = 9;
+
+// The game's component types and its named layers.
 void RegisterGameComponents(Engine::ComponentRegistry& registry);
 
 }  // namespace Quillmoor::Core

@@ -20,4 +20,17 @@ uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> layerNames) 
     return mask;
 }
 
+LayerMaskBits DataCodec<LayerMaskBits>::Read(const DataReader& r) {
+    r.ExpectArray();
+    LayerMaskBits mask;
+    for (size_t i = 0; i < r.Size(); ++i) {
+        const DataReader element = r.Element(i);
+        const std::string name = element.As<std::string>();
+        const int layer = Layers::NameToLayer(name);
+        if (layer < 0) element.Fail("no layer is named \"" + name + "\"");
+        mask.value |= 1u << layer;
+    }
+    return mask;
+}
+
 }  // namespace Engine
