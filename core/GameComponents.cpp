@@ -14,6 +14,7 @@
 #include "core/PrefsBrain.h"
 #include "core/SceneLoader.h"
 #include "core/pool/PoolBrain.h"
+#include "emergency/Emergency.h"
 #include "emergency/SoundBrain.h"
 #include "ui/UIBrain.h"
 #include "ui/UITemplate.h"
@@ -81,6 +82,7 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
         .Method("OnMergeCompleted", &GAME::Scripts::AnimEventTrigger::OnMergeCompleted);
     registry.Register<GAME::Scripts::CarBoneRotator>("CarBoneRotator")
         .Field("targetBone", &GAME::Scripts::CarBoneRotator::targetBone);
+    registry.Register<GAME::Scripts::Emergency>("Emergency").Inherit<GAME::Scripts::ICar>();
     registry.Register<GAME::Scripts::CarSelector>("CarSelector")
         .Field("carLayer", &GAME::Scripts::CarSelector::carLayer)
         .Field("mainCamera", &GAME::Scripts::CarSelector::mainCamera);
