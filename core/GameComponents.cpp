@@ -1,5 +1,6 @@
 #include "core/GameComponents.h"
 
+#include "board/BoardLayout.h"
 #include "board/CarSlot.h"
 #include "board/CarSlotsBrain.h"
 #include "board/ICar.h"
@@ -81,6 +82,7 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<GAME::Scripts::LevelSenario>("LevelSenario")
         .Field("firstArea", &GAME::Scripts::LevelSenario::firstArea)
         .Field("secondArea", &GAME::Scripts::LevelSenario::secondArea);
+    registry.Register<GAME::Scripts::BoardLayout>("BoardLayout").Field("areas", &GAME::Scripts::BoardLayout::source);
     registry.Register<SceneLoader>("SceneLoader").Field("targetFillImage", &SceneLoader::targetFillImage);
 }
 
