@@ -2,10 +2,15 @@
 // LevelSenario: the running level's scenario, on the level's object. It holds the areas, the
 // move counter, the flag that the level is decided and the running ambulance, and it resolves
 // every swipe into one action (CheckCarAction).
+// When it wakes it fills the puzzle: the move counter, the ambulance in its start slot, random
+// cars in the slots the level allows (checked first: a level or board that breaks the fill's
+// conditions throws a DataError naming the file and the field, and nothing is spawned), then
+// the intro slide of some back-row cars. A BoardLayout on the same object is built first.
 #include "board/CarCallback.h"
 #include "board/CarSlotsBrain.h"
 #include "board/ICar.h"
 #include "core/Singleton.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
 
@@ -20,6 +25,10 @@ public:
     bool isLevelCompleted = false;
     // The running level's ambulance, while the follow camera should follow it.
     static inline Engine::Ref<ICar> Emergency;
+    // Raised by the fill right after the ambulance is spawned (Emergency is set, its slot not yet
+    // linked). The follow camera frames it here: offset (0, -3, -2) added, its start position
+    // taken, back to its default offset over 0.5 s, then following.
+    static inline Engine::Event<> OnEmergencySpawned;
 
     CarSlotsBrain* CurrentArea() const { return isSecondArea ? secondArea.Get() : firstArea.Get(); }
     bool IsLevelHaveSecondPart() const { return static_cast<bool>(secondArea); }
@@ -37,6 +46,8 @@ public:
 
 private:
     void FillPuzzle();
+    // The areas from the BoardLayout beside it, built first; false when its build failed before.
+    bool TakeLayoutAreas();
 
     int _currentMoveCount = 0;
 };

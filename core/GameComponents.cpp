@@ -3,6 +3,7 @@
 #include "board/AnimEventTrigger.h"
 #include "board/CarBoneRotator.h"
 #include "board/CarSelector.h"
+#include "board/BoardLayout.h"
 #include "board/CarSlot.h"
 #include "board/CarSlotsBrain.h"
 #include "board/ICar.h"
@@ -106,6 +107,7 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<GAME::Scripts::LevelSenario>("LevelSenario")
         .Field("firstArea", &GAME::Scripts::LevelSenario::firstArea)
         .Field("secondArea", &GAME::Scripts::LevelSenario::secondArea);
+    registry.Register<GAME::Scripts::BoardLayout>("BoardLayout").Field("areas", &GAME::Scripts::BoardLayout::source);
     registry.Register<SceneLoader>("SceneLoader").Field("targetFillImage", &SceneLoader::targetFillImage);
 }
 

@@ -8,6 +8,7 @@ LevelData LevelData::Read(const Engine::DataReader& r) {
     r.OnlyFields({"levelNameType", "levelName", "prefab", "useNavmesh", "levelNavmesh", "usableColors", "usableTypes",
                   "emergencyCarStartPoint", "yCoordsSafeAreaStart", "minSpaceCount", "maxMoveCount"});
     LevelData level;
+    level.dataFile = r.File();
     level.levelNameType = r.Get<Enum_LevelType>("levelNameType");
     level.levelName = r.Get<std::string>("levelName");
     level.prefab = r.Get<Engine::TemplateRef>("prefab");

@@ -24,6 +24,8 @@ struct LevelData {
     int yCoordsSafeAreaStart = 0;
     Engine::Vec2i minSpaceCount{0, 0};
     int maxMoveCount = 0;
+    // The file it was read from, as messages name it ("data/Levels/Level_1.json").
+    std::string dataFile;
 
     static LevelData Read(const Engine::DataReader& r);
 };

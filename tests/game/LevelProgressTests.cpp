@@ -19,7 +19,7 @@ namespace {
 std::string LevelJson(const std::string& name, const std::string& kind, const std::string& extra = "") {
     return R"({ "levelNameType": ")" + kind + R"(", "levelName": ")" + name +
            R"(", "prefab": "Levels/Board_1", "usableColors": ["Red"], "usableTypes": ["Level1"],
-              "emergencyCarStartPoint": [0, 3], "yCoordsSafeAreaStart": 2, "maxMoveCount": 10)" + extra + "}";
+              "emergencyCarStartPoint": [1, 4], "yCoordsSafeAreaStart": 3, "maxMoveCount": 10)" + extra + "}";
 }
 
 class LevelProgressTest : public ::testing::Test {

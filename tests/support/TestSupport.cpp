@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/GameBoot.h"
+#include "support/StandInCars.h"
 
 namespace TestSupport {
 
@@ -38,6 +39,8 @@ std::filesystem::path ScreenshotPath(const std::string& fileName) {
 
 GameWorld::GameWorld() {
     std::filesystem::copy(GameDataFolder(), data.Path(), std::filesystem::copy_options::recursive);
+    // The game's data has no car templates yet: its levels fill with stand-ins meanwhile.
+    StandInCars::FillMissingCarTables(data.Path());
 }
 
 void GameWorld::WriteData(const std::string& resourceName, const std::string& json) const {
@@ -50,6 +53,7 @@ Engine::HeadlessApp& GameWorld::StartApp() {
     options.dataDir = data.Path();
     options.userDir = user.Path();
     app = std::make_unique<Engine::HeadlessApp>(std::move(options));
+    StandInCars::Register(app->GetRegistry());
     return *app;
 }
 

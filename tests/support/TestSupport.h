@@ -30,7 +30,8 @@ std::filesystem::path GameDataFolder();
 // Where tests leave their pictures: screenshots/ of the build folder (made on first use).
 std::filesystem::path ScreenshotPath(const std::string& fileName);
 
-// A headless app on a copy of the game's data and an empty user folder.
+// A headless app on a copy of the game's data and an empty user folder. While the game's data
+// has no car templates, the copy gets the stand-in cars (see StandInCars).
 class GameWorld {
 public:
     GameWorld();

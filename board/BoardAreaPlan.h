@@ -1,0 +1,65 @@
+#pragma once
+// BoardAreaPlan: one area of a board as its file authors it, read and checked, before any slot
+// object exists. The board file (see BoardLayout) writes each area as rows of cell codes:
+//   { "rows": ["R1 .  B2", ".  A  x", "#  .  ."], "spaceColumn": 2.4, "spaceRow": 3.4,
+//     "origin": [0, 0, 0], "patrols": [{ "slots": [[0, 1], [1, 1]], "template": "Obstacles/Cone" }] }
+// Reading: the first string is row 0, the front line; each later string is one row further
+// back; within a string the cells go column 0, 1, ... from left to right. So the text looks like
+// the board seen from the camera behind the back row: the front line at the top of the page,
+// the ambulance (in the back row) at the bottom.
+// Placement: the area's slots are centred on its origin, columns spaceColumn apart along x
+// (column 0 at -x), rows spaceRow apart along z with row 0 nearest +z.
+#include <string>
+#include <vector>
+
+#include "board/BoardCell.h"
+#include "engine/assets/DataReader.h"
+#include "engine/core/Math.h"
+
+namespace Engine {
+class Assets;
+}
+
+namespace GAME::Scripts {
+
+// A patrol's path through the area's slots, kept for the patrolling obstacle.
+struct PatrolChain {
+    std::vector<Engine::Vec2i> slots;
+    std::string templateName;
+};
+
+struct BoardAreaPlan {
+    int columnCount = 0;
+    int rowCount = 0;
+    float spaceColumn = 0.0f;
+    float spaceRow = 0.0f;
+    Engine::Vec3 origin{0.0f};
+    // Row y, element x.
+    std::vector<std::vector<BoardCell>> cells;
+    std::vector<PatrolChain> patrols;
+    // Where the area is written, for messages: "areas[0]".
+    std::string field;
+
+    const BoardCell& CellAt(Engine::Vec2i coords) const {
+        return cells[static_cast<size_t>(coords.y)][static_cast<size_t>(coords.x)];
+    }
+    bool Contains(Engine::Vec2i coords) const {
+        return coords.x >= 0 && coords.y >= 0 && coords.x < columnCount && coords.y < rowCount;
+    }
+    // The slot's position relative to the area's origin.
+    Engine::Vec3 SlotPosition(Engine::Vec2i coords) const;
+    float Width() const { return static_cast<float>(columnCount) * spaceColumn; }
+    float Depth() const { return static_cast<float>(rowCount) * spaceRow; }
+    // World z of the area's front and back edges (half a row beyond the outer rows).
+    float FrontEdgeZ() const { return origin.z + Depth() * 0.5f; }
+    float BackEdgeZ() const { return origin.z - Depth() * 0.5f; }
+
+    // Reads the "areas" list of a board: one or two areas, every rule of the format checked;
+    // a fault throws a DataError naming the file and the field (e.g. "areas[0].rows[1]").
+    // `assets` checks that patrol templates exist (none: not checked).
+    static std::vector<BoardAreaPlan> ReadAll(const Engine::DataReader& areas, Engine::Assets* assets);
+    // The one ambulance start "A" of the first area.
+    Engine::Vec2i AmbulanceStart() const;
+};
+
+}  // namespace GAME::Scripts

@@ -1,0 +1,96 @@
+#include "board/BoardLayout.h"
+
+#include "board/BoardPaint.h"
+#include "board/CarTemplates.h"
+#include "engine/app/App.h"
+#include "engine/assets/DataError.h"
+
+namespace GAME::Scripts {
+
+void BoardLayout::Awake() { EnsureBuilt(); }
+
+CarSlotsBrain* BoardLayout::Area(size_t index) const { return index < areas.size() ? areas[index].Get() : nullptr; }
+
+bool BoardLayout::EnsureBuilt() {
+    if (state == State::Built) return true;
+    if (state == State::Failed) return false;
+    // Failed until the end: a throw below leaves it so, and the error is reported once.
+    state = State::Failed;
+    if (source.file.empty())
+        throw Engine::DataError("the board template of \"" + GetObject().GetName() + "\"", "areas", "missing");
+    plans = BoardAreaPlan::ReadAll(Engine::DataReader(source.areas, source.file, "areas",
+                                                      &Engine::App::Current().GetAssets()),
+                                   &Engine::App::Current().GetAssets());
+    CheckPlacedCars();
+    try {
+        for (size_t i = 0; i < plans.size(); ++i) BuildArea(i);
+        for (size_t i = 0; i < plans.size(); ++i) PlaceCars(i);
+    } catch (...) {
+        // Nothing half built stays behind.
+        for (const auto& area : areas)
+            if (area) GetObject().GetScene().DestroyImmediate(&area->GetObject());
+        areas.clear();
+        throw;
+    }
+    state = State::Built;
+    return true;
+}
+
+void BoardLayout::CheckPlacedCars() const {
+    for (const BoardAreaPlan& plan : plans)
+        for (int y = 0; y < plan.rowCount; ++y)
+            for (int x = 0; x < plan.columnCount; ++x) {
+                const BoardCell& cell = plan.CellAt({x, y});
+                if (cell.kind != BoardCell::Kind::PlacedCar || CarTemplates::FindCarRow(cell.carType, cell.carColor))
+                    continue;
+                throw Engine::DataError(CarTemplates::SettingsFile(), "CarPrefabs",
+                                        "no row for " + CarTemplates::Describe(cell.carColor, cell.carType) +
+                                            ", which " + source.file + " places at " + plan.field + ".rows[" +
+                                            std::to_string(y) + "] column " + std::to_string(x));
+            }
+}
+
+void BoardLayout::BuildArea(size_t index) {
+    const BoardAreaPlan& plan = plans[index];
+    Engine::Scene& scene = GetObject().GetScene();
+    Engine::Object* areaObject = scene.CreateObject("Area " + std::to_string(index), &GetObject());
+    areaObject->GetTransform().SetLocalPosition(plan.origin);
+    CarSlotsBrain* brain = areaObject->AddComponent<CarSlotsBrain>();
+    areas.push_back(brain);
+    brain->rowCount = plan.rowCount;
+    brain->columnCount = plan.columnCount;
+    brain->spaceRow = plan.spaceRow;
+    brain->spaceColumn = plan.spaceColumn;
+    brain->carSlots.assign(static_cast<size_t>(plan.rowCount),
+                           std::vector<Engine::Ref<CarSlot>>(static_cast<size_t>(plan.columnCount)));
+    for (int y = 0; y < plan.rowCount; ++y)
+        for (int x = 0; x < plan.columnCount; ++x) {
+            const BoardCell& cell = plan.CellAt({x, y});
+            Engine::Object* slotObject =
+                scene.CreateObject("Slot " + std::to_string(x) + "," + std::to_string(y), areaObject);
+            slotObject->GetTransform().SetLocalPosition(plan.SlotPosition({x, y}));
+            CarSlot* slot = slotObject->AddComponent<CarSlot>();
+            slot->myCoords = {x, y};
+            slot->canSpawnOnAwake = cell.CanSpawnOnAwake();
+            slot->canMoveCar = cell.CanMoveCar();
+            slot->cameraFreePoint = cell.cameraFree;
+            brain->carSlots[static_cast<size_t>(y)][static_cast<size_t>(x)] = slot;
+        }
+    for (int y = plan.rowCount - 1; y >= 0; --y)
+        for (int x = 0; x < plan.columnCount; ++x)
+            brain->allSlots.push_back(brain->carSlots[static_cast<size_t>(y)][static_cast<size_t>(x)]);
+    BoardPaint::PaintArea(*areaObject, plan, index + 1 < plans.size() ? &plans[index + 1] : nullptr);
+}
+
+void BoardLayout::PlaceCars(size_t index) {
+    const BoardAreaPlan& plan = plans[index];
+    CarSlotsBrain* brain = areas[index].Get();
+    for (int y = 0; y < plan.rowCount; ++y)
+        for (int x = 0; x < plan.columnCount; ++x) {
+            const BoardCell& cell = plan.CellAt({x, y});
+            if (cell.kind != BoardCell::Kind::PlacedCar) continue;
+            CarTemplates::PlaceInSlot(*CarTemplates::FindCarRow(cell.carType, cell.carColor), *brain->SlotAt({x, y}));
+        }
+}
+
+}  // namespace GAME::Scripts
