@@ -128,9 +128,9 @@ TEST_P(BoardLayoutOrder, ExpandsTheRowsIntoSlotsAtTheirPlaces) {
             EXPECT_EQ(slot.myCoords, Vec2i(x, y));
             EXPECT_EQ(slot.GetObject().GetName(), "Slot " + std::to_string(x) + "," + std::to_string(y));
             const Vec3 at = slot.GetTransform().Position();
-            // Centred on x = 0, row 0 nearest +z, one spacing apart.
+            // Centred on x = 0, the back row on z = 0, row 0 nearest +z, one spacing apart.
             EXPECT_NEAR(at.x, (x - 1.5f) * 2.4f, 1e-4f) << x << "," << y;
-            EXPECT_NEAR(at.z, (1.0f - y) * 3.4f, 1e-4f) << x << "," << y;
+            EXPECT_NEAR(at.z, (2 - y) * 3.4f, 1e-4f) << x << "," << y;
         }
 
     struct Flags {
@@ -342,7 +342,7 @@ TEST_F(BoardTest, ASecondAreaHoldsOnlyItsPlacedCarsAndBecomesCurrentWhenEntered)
     EXPECT_EQ(Senario().CurrentArea(), second);
 
     EXPECT_NEAR(second->GetTransform().Position().z, 30.0f, 1e-5f);
-    EXPECT_GT(SlotAt({0, 1}, second).GetTransform().Position().z, 25.0f);
+    EXPECT_NEAR(SlotAt({0, 1}, second).GetTransform().Position().z, 30.0f, 1e-5f) << "its back row on its origin";
     for (const auto& slot : second->allSlots) {
         const Vec2i at = slot->myCoords;
         const std::string expected = at == Vec2i(0, 0) ? "Green Level1" : at == Vec2i(2, 1) ? "Blue Level2" : "empty";
