@@ -116,7 +116,7 @@ void BoardPaint::PaintArea(Engine::Object& parent, const BoardAreaPlan& area, co
     const float roadCentre = lotFront + roadLength * 0.5f;
     paint.Box("Road", 0.0f, roadCentre, {paved, 0.1f, roadLength}, -0.1f, ROAD);
     for (float side : {-1.0f, 1.0f})
-        paint.Box("Kerb", side * (paved + KERB_WIDTH) * 0.5f, roadCentre, {KERB_WIDTH, KERB_HEIGHT, roadLength}, -0.05f,
+        paint.Box("RoadKerb", side * (paved + KERB_WIDTH) * 0.5f, roadCentre, {KERB_WIDTH, KERB_HEIGHT, roadLength}, -0.05f,
                   KERB);
     const int dashes = static_cast<int>(roadLength / (2.0f * DASH_LENGTH));
     for (int b = 1; b < area.columnCount; ++b)
