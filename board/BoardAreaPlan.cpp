@@ -93,7 +93,7 @@ void ReadPatrols(const Engine::DataReader& area, BoardAreaPlan& plan, Engine::As
 
 Engine::Vec3 BoardAreaPlan::SlotPosition(Engine::Vec2i coords) const {
     const float x = (static_cast<float>(coords.x) - static_cast<float>(columnCount - 1) * 0.5f) * spaceColumn;
-    const float z = (static_cast<float>(rowCount - 1) * 0.5f - static_cast<float>(coords.y)) * spaceRow;
+    const float z = static_cast<float>(rowCount - 1 - coords.y) * spaceRow;
     return {x, 0.0f, z};
 }
 

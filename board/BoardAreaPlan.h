@@ -7,8 +7,10 @@
 // back; within a string the cells go column 0, 1, ... from left to right. So the text looks like
 // the board seen from the camera behind the back row: the front line at the top of the page,
 // the ambulance (in the back row) at the bottom.
-// Placement: the area's slots are centred on its origin, columns spaceColumn apart along x
-// (column 0 at -x), rows spaceRow apart along z with row 0 nearest +z.
+// Placement: the back row stands on the area's origin and the rows reach forward from it,
+// spaceRow apart along +z, so row 0 is nearest +z; the columns are centred on the origin's x,
+// spaceColumn apart (column 0 at -x). Every board thus starts at the same place, whatever its
+// size, and the ambulance starts near the bottom of the view.
 #include <string>
 #include <vector>
 
@@ -50,9 +52,12 @@ struct BoardAreaPlan {
     Engine::Vec3 SlotPosition(Engine::Vec2i coords) const;
     float Width() const { return static_cast<float>(columnCount) * spaceColumn; }
     float Depth() const { return static_cast<float>(rowCount) * spaceRow; }
-    // World z of the area's front and back edges (half a row beyond the outer rows).
-    float FrontEdgeZ() const { return origin.z + Depth() * 0.5f; }
-    float BackEdgeZ() const { return origin.z - Depth() * 0.5f; }
+    // The z of the area's front and back edges (half a row beyond the outer rows), relative to
+    // its origin and in the world.
+    float FrontEdge() const { return Depth() - spaceRow * 0.5f; }
+    float BackEdge() const { return -spaceRow * 0.5f; }
+    float FrontEdgeZ() const { return origin.z + FrontEdge(); }
+    float BackEdgeZ() const { return origin.z + BackEdge(); }
 
     // Reads the "areas" list of a board: one or two areas, every rule of the format checked;
     // a fault throws a DataError naming the file and the field (e.g. "areas[0].rows[1]").

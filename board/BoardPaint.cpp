@@ -21,13 +21,13 @@ const Vec4 FRONT_YELLOW{1.0f, 0.80f, 0.10f, 1.0f};
 const Vec4 BARRIER_RED{0.86f, 0.16f, 0.14f, 1.0f};
 
 constexpr float SIDE_MARGIN = 0.5f;   // asphalt beyond the outer slot lines, left, right and back
-constexpr float FRONT_MARGIN = 1.0f;  // room for the front stripe
+constexpr float FRONT_MARGIN = 1.4f;  // room for the front stripe
 constexpr float LINE_WIDTH = 0.1f;
 constexpr float LINE_HEIGHT = 0.02f;
 constexpr float LINE_GAP = 0.5f;  // lines stop short of each other at the slot corners
 constexpr float KERB_WIDTH = 0.3f;
 constexpr float KERB_HEIGHT = 0.18f;
-constexpr float STRIPE_DEPTH = 0.5f;
+constexpr float STRIPE_DEPTH = 0.8f;
 constexpr float STRIPE_BLOCK = 0.6f;
 constexpr float DASH_LENGTH = 1.5f;
 constexpr float EXIT_ROAD_LENGTH = 60.0f;
@@ -66,12 +66,11 @@ const std::shared_ptr<const Engine::Mesh>& BoardPaint::UnitBox() {
 void BoardPaint::PaintArea(Engine::Object& parent, const BoardAreaPlan& area, const BoardAreaPlan* next) {
     Painter paint(parent);
     const float width = area.Width();
-    const float depth = area.Depth();
-    const float front = depth * 0.5f;  // the front edge of row 0, relative to the origin
+    const float front = area.FrontEdge();  // of row 0, relative to the origin
     const float paved = width + 2.0f * SIDE_MARGIN;
 
     // The lot: asphalt from behind the back row to beyond the front stripe, kerbs along the sides.
-    const float lotBack = -front - SIDE_MARGIN;
+    const float lotBack = area.BackEdge() - SIDE_MARGIN;
     const float lotFront = front + FRONT_MARGIN;
     const float lotCentre = (lotBack + lotFront) * 0.5f;
     paint.Box("Asphalt", 0.0f, lotCentre, {paved, 0.1f, lotFront - lotBack}, -0.1f, ASPHALT);
@@ -112,12 +111,12 @@ void BoardPaint::PaintArea(Engine::Object& parent, const BoardAreaPlan& area, co
     // The exit road: the lot's width on, lanes dashed where the columns meet; it ends where the
     // next area's lot begins.
     const float roadLength =
-        next ? (next->origin.z - area.origin.z) - next->Depth() * 0.5f - SIDE_MARGIN - lotFront : EXIT_ROAD_LENGTH;
+        next ? (next->BackEdgeZ() - area.origin.z) - SIDE_MARGIN - lotFront : EXIT_ROAD_LENGTH;
     if (roadLength <= 0.0f) return;
     const float roadCentre = lotFront + roadLength * 0.5f;
     paint.Box("Road", 0.0f, roadCentre, {paved, 0.1f, roadLength}, -0.1f, ROAD);
     for (float side : {-1.0f, 1.0f})
-        paint.Box("Kerb", side * (paved + KERB_WIDTH) * 0.5f, roadCentre, {KERB_WIDTH, KERB_HEIGHT, roadLength}, -0.05f,
+        paint.Box("RoadKerb", side * (paved + KERB_WIDTH) * 0.5f, roadCentre, {KERB_WIDTH, KERB_HEIGHT, roadLength}, -0.05f,
                   KERB);
     const int dashes = static_cast<int>(roadLength / (2.0f * DASH_LENGTH));
     for (int b = 1; b < area.columnCount; ++b)

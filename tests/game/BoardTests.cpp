@@ -21,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/StandInCars.h"
 #include "support/TestSupport.h"
@@ -128,9 +129,9 @@ TEST_P(BoardLayoutOrder, ExpandsTheRowsIntoSlotsAtTheirPlaces) {
             EXPECT_EQ(slot.myCoords, Vec2i(x, y));
             EXPECT_EQ(slot.GetObject().GetName(), "Slot " + std::to_string(x) + "," + std::to_string(y));
             const Vec3 at = slot.GetTransform().Position();
-            // Centred on x = 0, row 0 nearest +z, one spacing apart.
+            // Centred on x = 0, the back row on z = 0, row 0 nearest +z, one spacing apart.
             EXPECT_NEAR(at.x, (x - 1.5f) * 2.4f, 1e-4f) << x << "," << y;
-            EXPECT_NEAR(at.z, (1.0f - y) * 3.4f, 1e-4f) << x << "," << y;
+            EXPECT_NEAR(at.z, (2 - y) * 3.4f, 1e-4f) << x << "," << y;
         }
 
     struct Flags {
@@ -206,6 +207,8 @@ struct SpaceCase {
     int from, to;
     std::set<int> emptyCounts;  // exactly the counts seen over the seeds
 };
+
+void PrintTo(const SpaceCase& c, std::ostream* out) { *out << c.name; }
 
 class BoardSpaces : public BoardTest, public ::testing::WithParamInterface<SpaceCase> {};
 
@@ -342,7 +345,7 @@ TEST_F(BoardTest, ASecondAreaHoldsOnlyItsPlacedCarsAndBecomesCurrentWhenEntered)
     EXPECT_EQ(Senario().CurrentArea(), second);
 
     EXPECT_NEAR(second->GetTransform().Position().z, 30.0f, 1e-5f);
-    EXPECT_GT(SlotAt({0, 1}, second).GetTransform().Position().z, 25.0f);
+    EXPECT_NEAR(SlotAt({0, 1}, second).GetTransform().Position().z, 30.0f, 1e-5f) << "its back row on its origin";
     for (const auto& slot : second->allSlots) {
         const Vec2i at = slot->myCoords;
         const std::string expected = at == Vec2i(0, 0) ? "Green Level1" : at == Vec2i(2, 1) ? "Blue Level2" : "empty";
@@ -367,7 +370,10 @@ struct ViewCase {
 
 class BoardView : public BoardTest, public ::testing::WithParamInterface<ViewCase> {};
 
-// The game camera shows the whole lot and every car on a 540 x 960 screen.
+void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.name; }
+
+// The game camera shows the whole lot and every car on a 540 x 960 screen, below the move
+// counter at the top.
 TEST_P(BoardView, TheGameCameraFramesTheWholeBoard) {
     const ViewCase& c = GetParam();
     std::vector<std::string> rows;
@@ -383,20 +389,23 @@ TEST_P(BoardView, TheGameCameraFramesTheWholeBoard) {
     world.App().Step(15);
     const Engine::Camera* camera = Engine::Camera::Main();
     ASSERT_TRUE(camera);
+    ASSERT_EQ(world.App().GetPlatform().FramebufferSize(), Vec2i(540, 960));
+    const float counterBottom =
+        Quillmoor::Core::UI::UIBrain::Instance()->moveCountText->GetObject().GetComponent<Engine::RectTransform>()->ScreenRect().min.y;
     std::vector<Engine::MeshRenderer*> renderers;
     Senario().GetObject().GetComponentsInChildren(renderers);
     int checked = 0;
     for (const Engine::MeshRenderer* renderer : renderers) {
         const std::string& name = renderer->GetObject().GetName();
         // The road runs out of sight on purpose.
-        if (name == "Road" || name == "Dash" || (name == "Kerb" && renderer->WorldBounds().max.z > 30.0f)) continue;
+        if (name == "Road" || name == "Dash" || name == "RoadKerb") continue;
         const Engine::Bounds bounds = renderer->WorldBounds();
         for (int corner = 0; corner < 8; ++corner) {
             const Vec3 p{corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
                          corner & 4 ? bounds.max.z : bounds.min.z};
             const Vec3 screen = camera->WorldToScreenPoint(p, {540, 960});
             EXPECT_GT(screen.z, 0.0f) << name;
-            EXPECT_TRUE(screen.x >= 0 && screen.x <= 540 && screen.y >= 0 && screen.y <= 960)
+            EXPECT_TRUE(screen.x >= 0 && screen.x <= 540 && screen.y >= 0 && screen.y <= counterBottom)
                 << name << " at (" << p.x << ", " << p.y << ", " << p.z << ") shows at " << screen.x << ", " << screen.y;
         }
         ++checked;

@@ -1,0 +1,118 @@
+// The board in a real window: a filled 6 x 10 board and the first shipped level, through the
+// game camera, saved as screenshots/board.png and screenshots/board-level1.png. The cars are the
+// stand-ins (tinted boxes, bigger with each level).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "board/LevelSenario.h"
+#include "core/GameBoot.h"
+#include "engine/app/App.h"
+#include "engine/app/GlfwPlatform.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SavePng.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "support/StandInCars.h"
+#include "support/TestSupport.h"
+
+namespace GAME::Scripts {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class BoardScreenTest : public ::testing::Test {
+protected:
+    // Starts the game in a window on the test's copy of the data, the fill seeded.
+    void Start(uint64_t seed) {
+        Engine::GlfwPlatform::Options options;
+        options.title = "Siren Grid board";
+        options.samples = 0;
+        options.fixedFrameDelta = 1.0 / 60.0;
+        std::string whyNot;
+        auto platform = Engine::TryCreateGlfwPlatform(options, &whyNot);
+        ASSERT_TRUE(platform) << "cannot open a window: " << whyNot;
+        Engine::AppConfig config;
+        config.dataDir = world.DataFolder();
+        config.userDir = user.Path();
+        config.platform = std::move(platform);
+        config.prefsBackend = std::make_unique<Engine::MemoryPrefsBackend>();
+        app = std::make_unique<Engine::App>(std::move(config));
+        renderer = dynamic_cast<Engine::GlRenderer*>(&app->GetRenderer());
+        ASSERT_TRUE(renderer);
+        TestSupport::StandInCars::Register(app->GetRegistry());
+        Engine::Random::Seed(seed);
+        Quillmoor::Core::BootGame(*app);
+        for (int i = 0; i < 30; ++i) app->Frame();  // the main menu gives way, the slide is over
+    }
+    void Capture(const std::string& name) {
+        renderer->RenderFrame(app->GetScene(), app->GetUiDrawList(), app->GetPlatform().FramebufferSize());
+        renderer->ReadPixels(frame);
+        Engine::SavePng(TestSupport::ScreenshotPath(name + ".png"), frame);
+    }
+    Rgb AtWorld(const Engine::Vec3& world) const {
+        const Engine::Vec3 screen = Engine::Camera::Main()->WorldToScreenPoint(world, {frame.width, frame.height});
+        const int x = glm::clamp(int(screen.x), 0, frame.width - 1);
+        const int y = glm::clamp(frame.height - 1 - int(screen.y), 0, frame.height - 1);
+        const uint8_t* p = frame.Pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+
+    TestSupport::GameWorld world;
+    TestSupport::TempFolder user{"board-screen"};
+    std::unique_ptr<Engine::App> app;
+    Engine::GlRenderer* renderer = nullptr;
+    Engine::Bitmap frame;
+};
+
+TEST_F(BoardScreenTest, AFilledSixByTenBoardReadsAtAGlance) {
+    world.WriteData("Levels/Board_Big", R"({
+      "name": "Level_Big",
+      "components": [{"type": "LevelSenario"}, {"type": "BoardLayout", "areas": [{
+        "rows": [
+          ".  .  .  #  .  .",
+          "R4 .  .  .  .  B4",
+          ".  .  x  .  .  .",
+          "G3 .  .  .  #  Y3",
+          ".  .  .  .  .  .",
+          "R2 B2 .  .  G2 Y2",
+          ".  .  .  x  .  .",
+          "R1 B1 G1 Y1 .  .",
+          ".  .  .  .  .  .",
+          ".  .  .  A  .  ."
+        ],
+        "spaceColumn": 2.4, "spaceRow": 3.4}]}]})");
+    world.WriteData("Levels/Level_Big", R"({
+      "levelNameType": "Id", "levelName": "Level_Big", "prefab": "Levels/Board_Big",
+      "usableColors": ["Red", "Blue", "Green", "Yellow"], "usableTypes": ["Level1", "Level2", "Level3"],
+      "emergencyCarStartPoint": [3, 9], "yCoordsSafeAreaStart": 8, "minSpaceCount": [6, 9], "maxMoveCount": 30})");
+    world.WriteData("Level Settings", R"({"Levels": ["Levels/Level_Big"]})");
+    Start(11);
+    ASSERT_TRUE(LevelSenario::Instance());
+    CarSlotsBrain& area = *LevelSenario::Instance()->firstArea;
+    Capture("board");
+
+    // The board's lot, lines and marks are one batch; the cars one per kind of model.
+    EXPECT_LE(renderer->Stats().drawCalls, 16u);
+    const Engine::Vec3 front = area.SlotAt({0, 0})->GetTransform().Position();
+    const Rgb stripe = AtWorld({-area.spaceColumn * 2.5f - 0.45f, 0.0f, front.z + area.spaceRow * 0.5f + 0.7f});
+    EXPECT_GT(stripe.r, 150);
+    EXPECT_GT(stripe.g, 110);
+    EXPECT_LT(stripe.b, 90) << "the front line's yellow";
+    const Rgb barred = AtWorld(area.SlotAt({3, 0})->GetTransform().Position() + Engine::Vec3(0, 0.14f, 0));
+    EXPECT_GT(barred.r, barred.g + 60) << "the barred slot's red";
+}
+
+TEST_F(BoardScreenTest, TheFirstLevelAsShipped) {
+    Start(4);
+    ASSERT_TRUE(LevelSenario::Instance());
+    Capture("board-level1");
+    EXPECT_TRUE(LevelSenario::Emergency);
+}
+
+}  // namespace
+}  // namespace GAME::Scripts
