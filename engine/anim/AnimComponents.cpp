@@ -1,5 +1,6 @@
 #include "engine/anim/AnimComponents.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/assets/ComponentRegistry.h"
 
@@ -13,6 +14,11 @@ void RegisterAnimComponents(ComponentRegistry& registry) {
         .Field("unscaledTime", &ClipPlayer::unscaledTime)
         .Method("Play", static_cast<void (ClipPlayer::*)()>(&ClipPlayer::Play))
         .Method("Stop", &ClipPlayer::Stop);
+    registry.Register<Animator>("Animator")
+        .Field("controller", &Animator::controllerName)
+        .Method("SetTrigger", &Animator::SetTrigger)
+        .Method("ResetTrigger", &Animator::ResetTrigger)
+        .Method("Play", &Animator::Play);
 }
 
 }  // namespace Engine

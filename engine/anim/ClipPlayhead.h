@@ -1,6 +1,6 @@
 #pragma once
 // ClipPlayhead: where playback of one clip stands, and which of its events are still ahead in
-// the current pass. The clip player (and later the animator) moves it on and raises the events
+// the current pass. The clip player and the animator move it on and raise the events
 // it reports.
 //
 // Events: a pass raises every event once, in time order, when the playhead reaches its time:

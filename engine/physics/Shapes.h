@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/core/Bounds.h"
+#include "engine/core/Sphere.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ray.h"
 
@@ -24,12 +25,6 @@ struct Obb {
     Bounds Aabb() const;
 };
 
-struct Sphere {
-    Vec3 center{0.0f};
-    float radius = 0.5f;
-
-    Bounds Aabb() const { return {center - Vec3(radius), center + Vec3(radius)}; }
-};
 
 struct WorldShape {
     enum class Kind { Box, Sphere } kind = Kind::Box;

@@ -71,9 +71,10 @@ Model Model::Read(const DataReader& r) {
     if (hasDents) {
         const DataReader d = r.Field("dents");
         d.ExpectObject();
-        d.OnlyFields({"radius", "depth"});
+        d.OnlyFields({"radius", "depth", "layout"});
         dents.radius = d.Get<float>("radius", dents.radius);
         dents.depth = d.Get<float>("depth", dents.depth);
+        dents.layout = d.Get<DentLayout>("layout", dents.layout);
         if (dents.radius <= 0.0f) d.Field("radius").Fail("must be greater than 0");
         if (dents.depth <= 0.0f) d.Field("depth").Fail("must be greater than 0");
     }

@@ -7,11 +7,12 @@
 //       { "shape": "Wedge", "size": [1.6, 0.5, 1.8], "top": [0.2, 0.7], "color": [...] },
 //       { "shape": "Cylinder", "size": [0.6, 0.3, 0.6], "segments": 16, "rotation": [0, 0, 90] },
 //       { "shape": "Plane", "size": [4, 0, 4] } ],
-//     "dents": { "radius": 0.5, "depth": 0.15 } }
+//     "dents": { "radius": 0.5, "depth": 0.15, "layout": "Sides" } }
 // Only "shape" and "size" are required; "position", "rotation" (Euler degrees) default to zero,
 // "color" to white. "radius" and "segments" belong to RoundedBox, "segments" to Cylinder,
 // "top" to Wedge (see MeshBuilder). "dents" adds the four dent morph targets around the box
-// of the parts marked "body" (all parts when none is).
+// of the parts marked "body" (all parts when none is); "layout" is Corners (the default) or
+// Sides (see DentMorphs).
 #include <memory>
 #include <vector>
 

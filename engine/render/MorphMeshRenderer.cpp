@@ -14,6 +14,10 @@ void MorphMeshRenderer::SetWeight(size_t index, float weight) {
     weights[index] = weight;
 }
 
+void MorphMeshRenderer::SetMorphWeight(int index, float weight) {
+    if (index >= 0) SetWeight(static_cast<size_t>(index), weight);
+}
+
 bool MorphMeshRenderer::SetWeight(const std::string& targetName, float weight) {
     const auto& mesh = GetMesh();
     const int index = mesh ? mesh->FindMorphTarget(targetName) : -1;
