@@ -1,6 +1,7 @@
 #include "core/GameComponents.h"
 
 #include "board/AnimEventTrigger.h"
+#include "board/Car.h"
 #include "board/CarBoneRotator.h"
 #include "board/CarSelector.h"
 #include "board/BoardLayout.h"
@@ -76,6 +77,10 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
         .Field("carType", &GAME::Scripts::ICar::carType)
         .Field("mySlot", &GAME::Scripts::ICar::mySlot)
         .Field("carBody", &GAME::Scripts::ICar::carBody);
+    registry.Register<GAME::Scripts::Car>("Car")
+        .Inherit<GAME::Scripts::ICar>()
+        .Field("mergeAnimator", &GAME::Scripts::Car::mergeAnimator)
+        .Method("CompleteHitOtherCar", &GAME::Scripts::Car::CompleteHitOtherCar);
     registry.Register<GAME::Scripts::AnimEventTrigger>("AnimEventTrigger")
         .Field("myCar", &GAME::Scripts::AnimEventTrigger::myCar)
         .Method("OnMergePoint", &GAME::Scripts::AnimEventTrigger::OnMergePoint)

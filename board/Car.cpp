@@ -1,0 +1,364 @@
+#include "board/Car.h"
+
+#include <stdexcept>
+
+#include "board/AnimEventTrigger.h"
+#include "board/CarSlot.h"
+#include "board/CarTemplates.h"
+#include "board/GameEvents.h"
+#include "board/PatrolObstacle.h"
+#include "core/GameBrain.h"
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MorphMeshRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "ui/UIBrain.h"
+#include "upgrade/MoneyBrain.h"
+
+namespace GAME::Scripts {
+namespace {
+
+using Engine::Tweens::NewSequence;
+using Engine::Vec2i;
+using Engine::Vec3;
+
+// The body's dent morph targets: the side of the car that a destroy presses in.
+constexpr int DENT_LEFT = 0;
+constexpr int DENT_BACK = 1;
+constexpr int DENT_RIGHT = 2;
+constexpr int DENT_FRONT = 3;
+
+Car* AsCar(ICar* car) { return dynamic_cast<Car*>(car); }
+
+// Sets a body's dent weight from a blend value of 0 to 100.
+void SetDent(ICar* car, int index, float value) {
+    if (!car) return;
+    if (Engine::MorphMeshRenderer* body = car->carBody.Get()) body->SetWeight(static_cast<size_t>(index), value / 100.0f);
+}
+
+}  // namespace
+
+Engine::Animator* Car::RootAnimator() const { return GetObject().GetComponent<Engine::Animator>(); }
+
+Engine::Object* Car::Body() const {
+    const auto& children = GetObject().Children();
+    return children.empty() ? nullptr : children.front().get();
+}
+
+// --- Move ---------------------------------------------------------------------------------
+
+void Car::StartMove(std::shared_ptr<CarCallback> callback, Vec2i direction) {
+    lastSlot = mySlot;
+    targetSlot = callback->secondSlot;
+    auto sequence = NewSequence(this);
+    GameEvents::OnCarMoveStart.Raise();
+    Engine::Object& car = GetObject();
+    const Vec3 end = callback->secondSlot->GetObject().GetTransform().Position();
+    if (direction.x != 0) {
+        const float d = static_cast<float>(direction.x);
+        // A sideways move overshoots the slot a little and settles back, swaying as it turns.
+        sequence.Append(Engine::Tweens::Move(&car, end, 0.1f).SetEase(Engine::Ease::InQuad))
+            .Join(Engine::Tweens::Rotate(&car, Vec3(0, 3 * d, 0), 0.05f))
+            .Append(Engine::Tweens::MoveX(&car, end.x + 0.2f * d, 0.025f))
+            .Join(Engine::Tweens::Rotate(&car, Vec3(0, 0, 0), 0.1f))
+            .Append(Engine::Tweens::Move(&car, end, 0.1f).SetEase(Engine::Ease::InSine))
+            .Join(Engine::Tweens::Rotate(&car, Vec3(0, -d, 0), 0.05f).SetEase(Engine::Ease::InSine))
+            .Append(Engine::Tweens::Rotate(&car, Vec3(0, 0, 0), 0.025f).SetEase(Engine::Ease::InSine));
+    } else {
+        sequence.Append(Engine::Tweens::Move(&car, end, 0.25f).SetEase(Engine::Ease::InQuad));
+    }
+    sequence.OnComplete([this] { CompleteMove(); });
+}
+
+void Car::CompleteMove() {
+    CarSlot* to = targetSlot.Get();
+    CarSlot* from = lastSlot.Get();
+    if (!to) return;
+    GetObject().GetTransform().SetParent(&to->GetObject().GetTransform(), true);
+    if (from) from->myCar.Reset();
+    to->myCar = Engine::Ref<ICar>(this);
+    mySlot = targetSlot;
+    if (from) from->isBusy = false;
+    to->isBusy = false;
+    isBusy = false;
+    GameEvents::OnCarMoveEnd.Raise();
+}
+
+// --- Destroy --------------------------------------------------------------------------------
+
+void Car::DestroyCars(std::shared_ptr<CarCallback> callback, Vec2i direction) {
+    GameEvents::OnCarMergeStart.Raise();
+    ICar* second = callback->SecondCar();
+    if (!second) return;
+    const Vec3 p1 = GetObject().GetTransform().Position();
+    const Vec3 p2 = second->GetObject().GetTransform().Position();
+    const Vec3 size1 = carBody ? carBody->WorldBounds().Size() : Vec3(0.0f);
+    const Vec3 size2 = second->carBody ? second->carBody->WorldBounds().Size() : Vec3(0.0f);
+    // T: where the first car's body touches the second's.
+    Vec3 contact = (p1 + p2) * 0.5f;
+    int firstDent = DENT_LEFT, secondDent = DENT_LEFT;
+    if (direction == Vec2i(1, 0)) {
+        contact.x = p2.x - size2.x / 2 - size1.x / 2;
+        firstDent = DENT_RIGHT;
+        secondDent = DENT_LEFT;
+    } else if (direction == Vec2i(-1, 0)) {
+        contact.x = p2.x + size2.x / 2 + size1.x / 2;
+        firstDent = DENT_LEFT;
+        secondDent = DENT_RIGHT;
+    } else if (direction == Vec2i(0, -1)) {
+        contact.z = p2.z - size2.z / 2 - size1.z / 2;
+        firstDent = DENT_FRONT;
+        secondDent = DENT_BACK;
+    } else if (direction == Vec2i(0, 1)) {
+        contact.z = p2.z + size2.z / 2 + size1.z / 2;
+        firstDent = DENT_BACK;
+        secondDent = DENT_FRONT;
+    }
+    if (auto* animator = mergeAnimator.Get()) animator->SetEnabled(false);
+    if (Car* other = AsCar(second))
+        if (auto* animator = other->mergeAnimator.Get()) animator->SetEnabled(false);
+
+    Engine::Object& first = GetObject();
+    Engine::Object& secondObject = second->GetObject();
+    const Vec3 firstScale = first.GetTransform().LocalScale();
+    const Vec3 secondScale = secondObject.GetTransform().LocalScale();
+    // The blend values start at 0 and press the dents in as they run to 100.
+    auto firstBlend = std::make_shared<float>(0.0f);
+    auto secondBlend = std::make_shared<float>(0.0f);
+    Engine::Ref<ICar> firstRef(this), secondRef(second);
+
+    NewSequence(this)
+        .Append(Engine::Tweens::Move(&first, contact, 0.2f))
+        .Append(Engine::Tweens::Value<float>(
+            this, [firstBlend] { return *firstBlend; },
+            [firstBlend, firstRef, firstDent](float v) {
+                *firstBlend = v;
+                SetDent(firstRef.Get(), firstDent, v);
+            },
+            100.0f, 0.1f))
+        .Join(Engine::Tweens::Scale(&first, firstScale * 1.05f, 0.1f).SetDelay(0.05f))
+        .Append(Engine::Tweens::Scale(&first, Vec3(0.0f), 0.13f).SetEase(Engine::Ease::Linear))
+        .Join(Engine::Tweens::Move(&first, p2, 0.07f).SetEase(Engine::Ease::Linear))
+        .AppendInterval(0.03f)
+        .OnComplete([callback, this] {
+            if (CarSlot* slot = callback->firstSlot.Get()) {
+                slot->isBusy = false;
+                slot->myCar.Reset();
+            }
+            Engine::App::Current().GetScene().Destroy(&GetObject());
+            GameEvents::OnCarMergeEnd.Raise();
+        });
+
+    NewSequence(second)
+        .AppendInterval(0.2f)
+        .Append(Engine::Tweens::Value<float>(
+            second, [secondBlend] { return *secondBlend; },
+            [secondBlend, secondRef, secondDent](float v) {
+                *secondBlend = v;
+                SetDent(secondRef.Get(), secondDent, v);
+            },
+            100.0f, 0.1f))
+        .Join(Engine::Tweens::Scale(&secondObject, secondScale * 1.05f, 0.1f).SetDelay(0.05f))
+        .Append(Engine::Tweens::Scale(&secondObject, Vec3(0.0f), 0.13f).SetEase(Engine::Ease::Linear))
+        .AppendInterval(0.07f)
+        .OnComplete([callback, secondRef] {
+            if (CarSlot* slot = callback->secondSlot.Get()) {
+                slot->isBusy = false;
+                slot->myCar.Reset();
+            }
+            if (ICar* car = secondRef.Get()) Engine::App::Current().GetScene().Destroy(&car->GetObject());
+        });
+}
+
+// --- Merge ----------------------------------------------------------------------------------
+
+void Car::StartMerge(std::shared_ptr<CarCallback> callback, Vec2i direction) {
+    targetSlot = callback->secondSlot;
+    lastSlot = mySlot;
+    ICar* second = callback->SecondCar();
+    CarSlot* secondSlot = callback->secondSlot.Get();
+    if (!second || !secondSlot) return;
+    secondSlot->isBusy = true;
+    second->isBusy = true;
+    if (CarSlot* slot = mySlot.Get()) slot->isBusy = true;
+    isBusy = true;
+    if (auto* animator = RootAnimator()) animator->SetEnabled(false);
+    if (Car* other = AsCar(second))
+        if (auto* animator = other->RootAnimator()) animator->SetEnabled(false);
+    GameEvents::OnCarMergeStart.Raise();
+
+    std::string firstTrigger, secondTrigger;
+    if (direction == Vec2i(1, 0)) {
+        spawnedCarAnimTrigger = "MergeFromLeft";
+        firstTrigger = "ToRight";
+        secondTrigger = "FromLeft";
+    } else if (direction == Vec2i(-1, 0)) {
+        spawnedCarAnimTrigger = "MergeFromRight";
+        firstTrigger = "ToLeft";
+        secondTrigger = "FromRight";
+    } else if (direction == Vec2i(0, -1)) {
+        spawnedCarAnimTrigger = "MergeFromDown";
+        firstTrigger = "ToUp";
+        secondTrigger = "FromDown";
+    } else if (direction == Vec2i(0, 1)) {
+        spawnedCarAnimTrigger = "MergeFromUp";
+        firstTrigger = "ToDown";
+        secondTrigger = "FromUp";
+    }
+    _callBackHolder = callback;
+    second->SetAnimEventTriggerCar(this);
+    TriggerAnimation(firstTrigger);
+    second->TriggerAnimation(secondTrigger);
+}
+
+void Car::OnSetNextCarPoint() {
+    Engine::Log::Info("Next Car Point");
+    const std::shared_ptr<CarCallback> callback = _callBackHolder;
+    ICar* first = callback ? callback->FirstCar() : nullptr;
+    CarSlot* secondSlot = callback ? callback->secondSlot.Get() : nullptr;
+    if (!first || !secondSlot) return;
+    const Enum_CarColor color = first->carColor;
+    const auto type = static_cast<Enum_CarType>(static_cast<int>(first->carType) + 1);
+    const ::CarPrefabs* row = CarTemplates::FindCarRow(type, color);
+    if (!row) throw std::runtime_error("No car template for the merged car: " + CarTemplates::Describe(color, type));
+    Engine::SpawnPlacement placement;
+    placement.position = secondSlot->GetObject().GetTransform().Position();
+    placement.rotation = Engine::IdentityQuat();
+    Engine::Object* object = Engine::App::Current().Spawn(row->Prefab, nullptr, placement);
+    ICar* newCar = object ? object->GetComponent<ICar>() : nullptr;
+    if (!newCar) throw std::runtime_error("The next level's car template has no car");
+    // Hidden until the merge point.
+    if (Car* created = AsCar(newCar))
+        if (Engine::Object* body = created->Body())
+            if (auto* renderer = body->GetComponent<Engine::MeshRenderer>()) renderer->SetEnabled(false);
+    newCar->isBusy = true;
+    if (Car* created = AsCar(newCar)) created->_callBackHolder = _callBackHolder;
+    spawnedCar = Engine::Ref<ICar>(newCar);
+    newCar->SetAnimEventTriggerCar(newCar);
+    if (Car* created = AsCar(newCar))
+        if (Engine::Object* body = created->Body())
+            if (auto* animator = body->GetComponent<Engine::Animator>()) animator->Play(spawnedCarAnimTrigger);
+}
+
+void Car::OnMergeAnimPoint() {
+    const std::shared_ptr<CarCallback> callback = _callBackHolder;
+    ICar* created = spawnedCar.Get();
+    if (!callback || !created) return;
+    CarSlot* firstSlot = callback->firstSlot.Get();
+    CarSlot* secondSlot = callback->secondSlot.Get();
+    ICar* first = callback->FirstCar();
+    ICar* second = callback->SecondCar();
+    if (!firstSlot || !secondSlot) return;
+    if (Car* car = AsCar(created))
+        if (Engine::Object* body = car->Body())
+            if (auto* renderer = body->GetComponent<Engine::MeshRenderer>()) renderer->SetEnabled(true);
+    created->GetObject().GetTransform().SetParent(&secondSlot->GetObject().GetTransform(), true);
+    created->mySlot = Engine::Ref<CarSlot>(secondSlot);
+    firstSlot->myCar.Reset();
+    secondSlot->myCar = Engine::Ref<ICar>(created);
+    Vec3 middle = secondSlot->GetObject().GetTransform().Position();
+    if (first && second)
+        middle = (first->GetObject().GetTransform().Position() + second->GetObject().GetTransform().Position()) * 0.5f;
+    if (first) first->GetObject().SetActive(false);
+    if (second) second->GetObject().SetActive(false);
+    if (auto* money = Quillmoor::Core::Money::MoneyBrain::Instance()) money->OnCarMergePoint(middle);
+    auto& scene = Engine::App::Current().GetScene();
+    if (first) scene.Destroy(&first->GetObject());
+    if (second) scene.Destroy(&second->GetObject());
+    firstSlot->isBusy = false;
+    firstSlot->myCar.Reset();
+    GameEvents::OnCarMergeEnd.Raise();
+}
+
+void Car::CompleteMerge() {
+    Engine::Log::Info("CompleteMerge");
+    if (_callBackHolder) {
+        if (CarSlot* slot = _callBackHolder->firstSlot.Get()) slot->isBusy = false;
+        if (CarSlot* slot = _callBackHolder->secondSlot.Get()) slot->isBusy = false;
+    }
+    isBusy = false;
+}
+
+void Car::TriggerAnimation(const std::string& targetAnimation) {
+    if (auto* animator = mergeAnimator.Get()) animator->SetTrigger(targetAnimation);
+}
+
+void Car::SetAnimEventTriggerCar(ICar* targetCar) {
+    Engine::Animator* animator = mergeAnimator.Get();
+    Engine::Object* body = animator ? &animator->GetObject() : Body();
+    if (!body) return;
+    if (auto* relay = body->GetComponent<AnimEventTrigger>()) relay->myCar = Engine::Ref<ICar>(targetCar);
+}
+
+// --- Bump -----------------------------------------------------------------------------------
+
+void Car::StartHitOtherCar(std::shared_ptr<CarCallback> callback, Vec2i direction) {
+    targetSlot = callback->secondSlot;
+    ICar* other = callback->SecondCar();
+    if (CarSlot* slot = callback->secondSlot.Get()) slot->isBusy = true;
+    if (other) other->isBusy = true;
+    if (CarSlot* slot = mySlot.Get()) slot->isBusy = true;
+    isBusy = true;
+    std::string mine, theirs;
+    if (direction == Vec2i(0, 1)) {
+        mine = "Back";
+        theirs = "Front";
+    } else if (direction == Vec2i(0, -1)) {
+        mine = "Front";
+        theirs = "Back";
+    } else if (direction == Vec2i(-1, 0)) {
+        mine = "Left";
+        theirs = "Right";
+    } else if (direction == Vec2i(1, 0)) {
+        mine = "Right";
+        theirs = "Left";
+    }
+    GameEvents::OnCarHitStart.Raise();
+    if (auto* animator = RootAnimator()) animator->SetTrigger("HitTo" + mine);
+    if (Car* car = AsCar(other))
+        if (auto* animator = car->RootAnimator()) animator->SetTrigger("GetHitFrom" + theirs);
+    Engine::Ref<ICar> otherRef(other);
+    NewSequence(this).AppendInterval(0.1f).OnComplete([otherRef] {
+        if (ICar* car = otherRef.Get())
+            if (auto* ui = Quillmoor::Core::UI::UIBrain::Instance()) ui->ExecuteAngryEmoji(car->GetObject());
+    });
+}
+
+void Car::CompleteHitOtherCar() {
+    if (CarSlot* slot = targetSlot.Get()) {
+        slot->isBusy = false;
+        if (ICar* car = slot->myCar.Get()) car->isBusy = false;
+    }
+    if (CarSlot* slot = mySlot.Get()) slot->isBusy = false;
+    isBusy = false;
+    GameEvents::OnCarHitEnd.Raise();
+}
+
+// --- Obstacle contact -------------------------------------------------------------------------
+
+void Car::OnTriggerEnter(Engine::Object& other) {
+    if (other.GetTag() != "Obstacle" || !isBusy) return;
+    GameEvents::OnCarHitObstacle.Raise();
+    if (auto* patrol = other.GetComponent<PatrolObstacle>()) patrol->canMove = false;
+    _sequence.Kill();
+    _tweener.Kill();
+    isBusy = false;
+    Engine::Ref<Engine::Object> obstacle(&other);
+    // Half a second later the car is thrown off the board; the level fails after a second.
+    Engine::Tweens::DelayedCall(this, 0.5f, [this, obstacle] {
+        if (auto* animator = RootAnimator()) animator->SetEnabled(false);
+        auto* body = GetObject().GetComponent<Engine::Rigidbody>();
+        Engine::Object* hit = obstacle.Get();
+        if (hit)
+            if (auto* collider = hit->GetComponent<Engine::Collider>()) collider->SetEnabled(false);
+        if (!body) return;
+        body->SetKinematic(false);
+        body->SetConstraints(Engine::RigidbodyConstraints::None);
+        if (hit) body->AddExplosionForce(200.0f, hit->GetTransform().Position() - Vec3(0, 1, 0), 5.0f);
+    });
+    Engine::Tweens::DelayedCall(this, 1.0f, [] { Quillmoor::Core::GameBrain::Instance()->FailLevel(); });
+}
+
+}  // namespace GAME::Scripts
