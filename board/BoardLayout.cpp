@@ -2,6 +2,7 @@
 
 #include "board/BoardPaint.h"
 #include "board/CarTemplates.h"
+#include "board/PatrolObstacle.h"
 #include "engine/app/App.h"
 #include "engine/assets/DataError.h"
 
@@ -25,6 +26,7 @@ bool BoardLayout::EnsureBuilt() {
     try {
         for (size_t i = 0; i < plans.size(); ++i) BuildArea(i);
         for (size_t i = 0; i < plans.size(); ++i) PlaceCars(i);
+        for (size_t i = 0; i < plans.size(); ++i) SpawnPatrols(i);
     } catch (...) {
         // Nothing half built stays behind.
         for (const auto& area : areas)
@@ -91,6 +93,23 @@ void BoardLayout::PlaceCars(size_t index) {
             if (cell.kind != BoardCell::Kind::PlacedCar) continue;
             CarTemplates::PlaceInSlot(*CarTemplates::FindCarRow(cell.carType, cell.carColor), *brain->SlotAt({x, y}));
         }
+}
+
+// Each patrol starts on the first slot of its chain, as a child of its area.
+void BoardLayout::SpawnPatrols(size_t index) {
+    const BoardAreaPlan& plan = plans[index];
+    CarSlotsBrain* brain = areas[index].Get();
+    for (size_t p = 0; p < plan.patrols.size(); ++p) {
+        const PatrolChain& chain = plan.patrols[p];
+        Engine::Object* object = Engine::App::Current().Spawn(Engine::TemplateRef{chain.templateName}, &brain->GetObject());
+        auto* patrol = object->GetComponent<PatrolObstacle>();
+        if (!patrol)
+            throw Engine::DataError(source.file, plan.field + ".patrols[" + std::to_string(p) + "].template",
+                                    "the template \"" + chain.templateName + "\" has no PatrolObstacle");
+        patrol->targetSlots.clear();
+        for (const Engine::Vec2i& coords : chain.slots) patrol->targetSlots.emplace_back(brain->SlotAt(coords));
+        object->GetTransform().SetPosition(brain->SlotAt(chain.slots.front())->GetObject().GetTransform().Position());
+    }
 }
 
 }  // namespace GAME::Scripts

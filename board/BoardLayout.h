@@ -59,6 +59,7 @@ private:
     void CheckPlacedCars() const;
     void BuildArea(size_t index);
     void PlaceCars(size_t index);
+    void SpawnPatrols(size_t index);
 
     State state = State::NotBuilt;
     std::vector<BoardAreaPlan> plans;

@@ -1,0 +1,112 @@
+// Playing a board as a player does: swipes through the real input path (press, drag and
+// release at screen points over the cars), then the grid, the moves and the coins; and patrol
+// obstacles spawned from the board file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "board/Car.h"
+#include "board/LevelSenario.h"
+#include "board/PatrolObstacle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "support/TestSupport.h"
+#include "upgrade/MoneyBrain.h"
+
+namespace GAME::Scripts {
+namespace {
+
+using Json = nlohmann::json;
+
+class PlayTest : public ::testing::Test {
+protected:
+    void Start(const std::vector<std::string>& rows, const Json& extra = Json::object()) {
+        Json area = {{"rows", rows}, {"spaceColumn", 2.4}, {"spaceRow", 3.4}};
+        area.merge_patch(extra);
+        const Json board = {{"name", "Play"},
+                            {"components", {{{"type", "LevelSenario"}}, {{"type", "BoardLayout"}, {"areas", {area}}}}}};
+        const Json level = {{"levelNameType", "Id"},      {"levelName", "Play"},
+                            {"prefab", "Levels/Play_Board"}, {"usableColors", {"Red"}},
+                            {"usableTypes", {"Level1"}},  {"emergencyCarStartPoint", {1, static_cast<int>(rows.size()) - 1}},
+                            {"yCoordsSafeAreaStart", 0},  {"minSpaceCount", {0, 1}},
+                            {"maxMoveCount", 10}};
+        world.WriteData("Levels/Play_Board", board.dump());
+        world.WriteData("Levels/Play_Level", level.dump());
+        world.WriteData("Level Settings", R"({"Levels": ["Levels/Play_Level"]})");
+        Engine::Random::Seed(5);
+        world.Boot();
+        world.App().Step(2);
+    }
+    CarSlot* Slot(int x, int y) { return LevelSenario::Instance()->CurrentArea()->SlotAt({x, y}); }
+    ICar* CarAt(int x, int y) { return Slot(x, y)->myCar.Get(); }
+    // A finger on the car at (x, y), dragged 60 px across the screen, then lifted.
+    void SwipeCar(int x, int y, Engine::Vec2 drag) {
+        const Engine::Vec3 world3 = CarAt(x, y)->GetObject().GetTransform().Position() + Engine::Vec3(0, 0.6f, 0);
+        const Engine::Vec2 at(Engine::Camera::Main()->WorldToScreenPoint(world3));
+        auto& headless = world.App().Headless();
+        headless.Press(at);
+        headless.Move(at + drag * 0.5f);
+        headless.Move(at + drag);
+        headless.Release(at + drag);
+        world.App().Step(4);
+    }
+    bool Settle() {
+        return world.App().StepUntil([&] {
+            for (auto* slot : world.App().GetScene().FindObjectsOfType<CarSlot>())
+                if (slot->isBusy) return false;
+            return true;
+        }, 240);
+    }
+
+    TestSupport::GameWorld world;
+};
+
+TEST_F(PlayTest, SwipesMergeAndMoveCarsAndPayForTheMerge) {
+    Start({"R1 R1 x", "x  x  x", "x  A  x"});
+    auto* money = Quillmoor::Core::Money::MoneyBrain::Instance();
+    const float before = money->CurrentMoney();
+    ICar* right = CarAt(1, 0);
+    SwipeCar(0, 0, {60, 0});  // onto the other red Level1: they merge where the swipe pointed
+    ASSERT_TRUE(Settle());
+    world.App().Step(2);
+    EXPECT_FALSE(CarAt(0, 0));
+    ASSERT_TRUE(CarAt(1, 0));
+    EXPECT_NE(CarAt(1, 0), right);
+    EXPECT_EQ(CarAt(1, 0)->carType, Enum_CarType::Level2);
+    EXPECT_EQ(LevelSenario::Instance()->CurrentMoveCount(), 9);
+    EXPECT_EQ(money->CurrentMoney(), before + 30.0f);
+
+    SwipeCar(1, 0, {60, 0});  // into the empty slot on the right
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(CarAt(1, 0));
+    ASSERT_TRUE(CarAt(2, 0));
+    EXPECT_EQ(CarAt(2, 0)->carType, Enum_CarType::Level2);
+    SwipeCar(2, 0, {0, -60});  // down the screen: back, into (2, 1)
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(CarAt(2, 1));
+    EXPECT_EQ(LevelSenario::Instance()->CurrentMoveCount(), 7);
+    SwipeCar(2, 1, {60, 0});  // off the board's edge: nothing, no move spent
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(CarAt(2, 1));
+    EXPECT_EQ(LevelSenario::Instance()->CurrentMoveCount(), 7);
+}
+
+TEST_F(PlayTest, APatrolFromTheBoardFileWalksItsChain) {
+    const Json chain = Json::parse(R"({"patrols": [{"slots": [[0, 1], [1, 1], [2, 1]], "template": "Obstacles/Cone"}]})");
+    Start({"x  x  x", "x  x  x", "x  A  x"}, chain);
+    const auto patrols = world.App().GetScene().FindObjectsOfType<PatrolObstacle>();
+    ASSERT_EQ(patrols.size(), 1u);
+    PatrolObstacle* patrol = patrols[0];
+    EXPECT_EQ(patrol->targetSlots.size(), 3u);
+    EXPECT_EQ(patrol->GetObject().GetTag(), "Obstacle");
+    const Engine::Vec3 start = patrol->GetObject().GetTransform().Position();
+    EXPECT_NEAR(glm::length(start - Slot(0, 1)->GetObject().GetTransform().Position()), 0.0f, 0.1f);
+    world.App().Step(30);
+    EXPECT_GT(patrol->GetObject().GetTransform().Position().x, start.x + 0.5f) << "it walks towards the next slot";
+}
+
+}  // namespace
+}  // namespace GAME::Scripts
