@@ -106,7 +106,7 @@ TEST_P(BoardLayoutOrder, ExpandsTheRowsIntoSlotsAtTheirPlaces) {
                           ".  xc .  .",  //
                           "x  A  .  ."},
                          Json::parse(R"({"patrols": [{"slots": [[0, 1], [1, 1], [2, 1]],
-                                                      "template": "Test/Car_Red_Level1"}]})"))},
+                                                      "template": "Obstacles/Cone"}]})"))},
                    GetParam()),
              Level({{"usableTypes", {"Level1"}}, {"usableColors", {"Red"}}}));
     Boot(1);
@@ -151,7 +151,7 @@ TEST_P(BoardLayoutOrder, ExpandsTheRowsIntoSlotsAtTheirPlaces) {
     ASSERT_EQ(layout->Plans().front().patrols.size(), 1u);
     const PatrolChain& patrol = layout->Plans().front().patrols.front();
     EXPECT_EQ(patrol.slots, (std::vector<Vec2i>{{0, 1}, {1, 1}, {2, 1}}));
-    EXPECT_EQ(patrol.templateName, "Test/Car_Red_Level1");
+    EXPECT_EQ(patrol.templateName, "Obstacles/Cone");
     EXPECT_FALSE(Senario().secondArea);
 }
 
