@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/app/App.h"
@@ -8,10 +10,29 @@
 
 namespace Engine {
 
+namespace {
+
+// The enabled cameras in the order they were enabled: Main() looks through these few instead
+// of the whole scene, since emojis and swipes ask for it often.
+std::vector<Ref<Camera>>& EnabledCameras() {
+    static std::vector<Ref<Camera>> cameras;
+    return cameras;
+}
+
+}  // namespace
+
+void Camera::OnEnable() { EnabledCameras().emplace_back(this); }
+
+void Camera::OnDisable() {
+    auto& cameras = EnabledCameras();
+    std::erase_if(cameras, [this](const Ref<Camera>& camera) { return !camera || camera.Get() == this; });
+}
+
 Camera* Camera::Main() {
     if (!App::HasCurrent()) return nullptr;
-    for (Camera* camera : App::Current().GetScene().FindObjectsOfType<Camera>())
-        if (camera->IsActiveAndEnabled() && camera->GetObject().CompareTag(MAIN_CAMERA_TAG)) return camera;
+    for (const Ref<Camera>& ref : EnabledCameras())
+        if (Camera* camera = ref.Get())
+            if (camera->IsActiveAndEnabled() && camera->GetObject().CompareTag(MAIN_CAMERA_TAG)) return camera;
     return nullptr;
 }
 

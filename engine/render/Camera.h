@@ -41,6 +41,9 @@ public:
 
     static Vec2i Viewport();
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     friend void RegisterRenderComponents(ComponentRegistry& registry);
 
