@@ -11,6 +11,7 @@
 #include "board/LevelSenario.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "support/StandInCars.h"
 #include "support/TestSupport.h"
 #include "ui/UIBrain.h"
 
@@ -18,21 +19,7 @@ using namespace GAME::Scripts;
 
 namespace {
 
-class RecordingCar : public ICar {
-public:
-    std::vector<std::string> calls;
-    void StartMove(std::shared_ptr<CarCallback>, Engine::Vec2i) override { calls.push_back("StartMove"); }
-    void DestroyCars(std::shared_ptr<CarCallback>, Engine::Vec2i) override { calls.push_back("DestroyCars"); }
-    void StartMerge(std::shared_ptr<CarCallback>, Engine::Vec2i) override { calls.push_back("StartMerge"); }
-    void StartHitOtherCar(std::shared_ptr<CarCallback>, Engine::Vec2i) override { calls.push_back("StartHitOtherCar"); }
-    void OnMergeAnimPoint() override {}
-    void OnSetNextCarPoint() override {}
-    void CompleteMove() override {}
-    void CompleteMerge() override {}
-    void CompleteHitOtherCar() override {}
-    void TriggerAnimation(const std::string&) override {}
-    void SetAnimEventTriggerCar(ICar*) override {}
-};
+using RecordingCar = TestSupport::StandInCar;
 
 struct CarSpec {
     Enum_CarColor color;

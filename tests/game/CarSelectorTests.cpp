@@ -13,27 +13,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
+#include "support/StandInCars.h"
 #include "support/TestSupport.h"
 
 using namespace GAME::Scripts;
 
 namespace {
 
-class SwipedCar : public ICar {
-public:
-    std::vector<Engine::Vec2i> moves;
-    void StartMove(std::shared_ptr<CarCallback>, Engine::Vec2i direction) override { moves.push_back(direction); }
-    void DestroyCars(std::shared_ptr<CarCallback>, Engine::Vec2i) override {}
-    void StartMerge(std::shared_ptr<CarCallback>, Engine::Vec2i) override {}
-    void StartHitOtherCar(std::shared_ptr<CarCallback>, Engine::Vec2i) override {}
-    void OnMergeAnimPoint() override {}
-    void OnSetNextCarPoint() override {}
-    void CompleteMove() override {}
-    void CompleteMerge() override {}
-    void CompleteHitOtherCar() override {}
-    void TriggerAnimation(const std::string&) override {}
-    void SetAnimEventTriggerCar(ICar*) override {}
-};
+using SwipedCar = TestSupport::StandInCar;
 
 class CarSelectorTest : public ::testing::Test {
 protected:
@@ -103,9 +90,9 @@ TEST_F(CarSelectorTest, ADragOfMoreThanTwentyPixelsSendsOneActionInItsDirection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        car->moves.clear();
+        car->directions.clear();
         Swipe(onCar, c.drag);
-        EXPECT_EQ(car->moves, c.expected);
+        EXPECT_EQ(car->directions, c.expected);
     }
 }
 
@@ -117,19 +104,19 @@ TEST_F(CarSelectorTest, APressOnTheGroundThatSlidesOntoACarSelectsItThere) {
     headless.Move(onCar + Engine::Vec2(25, 0));      // 25 px from the anchor, not from the press
     headless.Release(onCar + Engine::Vec2(25, 0));
     world.App().Step(4);
-    EXPECT_EQ(car->moves, (Moves{{1, 0}}));
+    EXPECT_EQ(car->directions, (Moves{{1, 0}}));
 }
 
 TEST_F(CarSelectorTest, NoSelectionAfterAnObstacleHitUntilTheSecondPartStarts) {
     GameEvents::OnCarHitObstacle.Raise();
     Swipe(onCar, {{40, 0}});
-    EXPECT_TRUE(car->moves.empty());
+    EXPECT_TRUE(car->directions.empty());
     GameEvents::OnStartSecondPart.Raise();
     Swipe(onCar, {{40, 0}});
-    EXPECT_EQ(car->moves, (Moves{{1, 0}}));
+    EXPECT_EQ(car->directions, (Moves{{1, 0}}));
     GameEvents::OnEmergencyReachedEndpoint.Raise();
     Swipe(onCar, {{-40, 0}});
-    EXPECT_EQ(car->moves, (Moves{{1, 0}}));
+    EXPECT_EQ(car->directions, (Moves{{1, 0}}));
 }
 
 TEST_F(CarSelectorTest, ABusyCarIsNotSelected) {
@@ -139,7 +126,7 @@ TEST_F(CarSelectorTest, ABusyCarIsNotSelected) {
     headless.Move(onCar + Engine::Vec2(40, 0));
     headless.Release(onCar + Engine::Vec2(40, 0));
     world.App().Step(3);
-    EXPECT_TRUE(car->moves.empty());
+    EXPECT_TRUE(car->directions.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "board/CarBoneRotator.h"
 #include "board/PatrolObstacle.h"
+#include "support/StandInCars.h"
 #include "support/TestSupport.h"
 
 using namespace GAME::Scripts;
@@ -70,21 +71,7 @@ TEST_F(PatrolTest, WalksTheChainBackAndForthRestingAFrameAtEachEnd) {
 
 TEST_F(PatrolTest, TurnsBackBeforeAParkedCarAndStopsForGood) {
     // A car parked in C: after B it aims at C once, drops it and turns back.
-    class ParkedCar : public ICar {
-    public:
-        void StartMove(std::shared_ptr<CarCallback>, Engine::Vec2i) override {}
-        void DestroyCars(std::shared_ptr<CarCallback>, Engine::Vec2i) override {}
-        void StartMerge(std::shared_ptr<CarCallback>, Engine::Vec2i) override {}
-        void StartHitOtherCar(std::shared_ptr<CarCallback>, Engine::Vec2i) override {}
-        void OnMergeAnimPoint() override {}
-        void OnSetNextCarPoint() override {}
-        void CompleteMove() override {}
-        void CompleteMerge() override {}
-        void CompleteHitOtherCar() override {}
-        void TriggerAnimation(const std::string&) override {}
-        void SetAnimEventTriggerCar(ICar*) override {}
-    };
-    auto* car = world.App().GetScene().CreateObject("Parked", &slots[2]->GetObject())->AddComponent<ParkedCar>();
+    auto* car = world.App().GetScene().CreateObject("Parked", &slots[2]->GetObject())->AddComponent<TestSupport::StandInCar>();
     slots[2]->myCar = Engine::Ref<ICar>(car);
     // It aims at C from B, drops it the next frame (a car stands there), settles on B and walks
     // back to A.

@@ -83,20 +83,5 @@ std::string StandInCars::EmergencyRowsJson() {
     return Json::array({{{"Prefab", "Test/Ambulance"}, {"CarColor", "Red"}, {"CarType", "Emergency"}}}).dump();
 }
 
-void StandInCars::FillMissingCarTables(const std::filesystem::path& dataFolder) {
-    const std::filesystem::path file = dataFolder / "Global Settings.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    Json settings = Json::parse(text.str());
-    const auto empty = [&](const char* table) { return !settings.contains(table) || settings[table].empty(); };
-    if (!empty("CarPrefabs") || !empty("EmergencyCarPrefabs")) return;
-    WriteTemplates(dataFolder);
-    settings["CarPrefabs"] = Json::parse(CarRowsJson());
-    settings["EmergencyCarPrefabs"] = Json::parse(EmergencyRowsJson());
-    WriteFile(file, settings);
-}
 
 }  // namespace TestSupport

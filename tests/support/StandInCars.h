@@ -1,10 +1,11 @@
 #pragma once
-// Stand-in cars for tests: a car component that does nothing but hold its colour and level,
-// and templates for it (a tinted box, longer and taller with each level; a white ambulance with
+// Stand-in cars for tests: a car component that only records the actions it is handed (and
+// holds its colour and level), and templates for it (a tinted box, longer and taller with each level; a white ambulance with
 // a red band and a blue light), so the board can be filled in tests whatever car templates
 // the game's data holds.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "board/ICar.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -13,10 +14,16 @@ namespace TestSupport {
 
 class StandInCar : public GAME::Scripts::ICar {
 public:
-    void StartMove(std::shared_ptr<GAME::Scripts::CarCallback>, Engine::Vec2i) override {}
-    void DestroyCars(std::shared_ptr<GAME::Scripts::CarCallback>, Engine::Vec2i) override {}
-    void StartMerge(std::shared_ptr<GAME::Scripts::CarCallback>, Engine::Vec2i) override {}
-    void StartHitOtherCar(std::shared_ptr<GAME::Scripts::CarCallback>, Engine::Vec2i) override {}
+    // "StartMove", "DestroyCars", "StartMerge", "StartHitOtherCar", with their directions.
+    std::vector<std::string> calls;
+    std::vector<Engine::Vec2i> directions;
+
+    void StartMove(std::shared_ptr<GAME::Scripts::CarCallback>, Engine::Vec2i d) override { Note("StartMove", d); }
+    void DestroyCars(std::shared_ptr<GAME::Scripts::CarCallback>, Engine::Vec2i d) override { Note("DestroyCars", d); }
+    void StartMerge(std::shared_ptr<GAME::Scripts::CarCallback>, Engine::Vec2i d) override { Note("StartMerge", d); }
+    void StartHitOtherCar(std::shared_ptr<GAME::Scripts::CarCallback>, Engine::Vec2i d) override {
+        Note("StartHitOtherCar", d);
+    }
     void OnMergeAnimPoint() override {}
     void OnSetNextCarPoint() override {}
     void CompleteMove() override {}
@@ -24,6 +31,12 @@ public:
     void CompleteHitOtherCar() override {}
     void TriggerAnimation(const std::string&) override {}
     void SetAnimEventTriggerCar(GAME::Scripts::ICar*) override {}
+
+private:
+    void Note(const char* call, Engine::Vec2i direction) {
+        calls.push_back(call);
+        directions.push_back(direction);
+    }
 };
 
 struct StandInCars {
@@ -35,9 +48,6 @@ struct StandInCars {
     // each of the 16 colours and levels, and the ambulance.
     static std::string CarRowsJson();
     static std::string EmergencyRowsJson();
-    // Until the game's data has car templates of its own: writes the stand-ins and their rows
-    // into Global Settings of this data folder when both of its car tables are empty.
-    static void FillMissingCarTables(const std::filesystem::path& dataFolder);
 };
 
 }  // namespace TestSupport

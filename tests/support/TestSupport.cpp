@@ -39,8 +39,6 @@ std::filesystem::path ScreenshotPath(const std::string& fileName) {
 
 GameWorld::GameWorld() {
     std::filesystem::copy(GameDataFolder(), data.Path(), std::filesystem::copy_options::recursive);
-    // The game's data has no car templates yet: its levels fill with stand-ins meanwhile.
-    StandInCars::FillMissingCarTables(data.Path());
 }
 
 void GameWorld::WriteData(const std::string& resourceName, const std::string& json) const {
