@@ -17,6 +17,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "support/StandInCars.h"
 #include "support/TestSupport.h"
+#include "support/WindowApp.h"
 
 namespace GAME::Scripts {
 namespace {
@@ -29,19 +30,9 @@ class BoardScreenTest : public ::testing::Test {
 protected:
     // Starts the game in a window on the test's copy of the data, the fill seeded.
     void Start(uint64_t seed) {
-        Engine::GlfwPlatform::Options options;
-        options.title = "Siren Grid board";
-        options.samples = 0;
-        options.fixedFrameDelta = 1.0 / 60.0;
         std::string whyNot;
-        auto platform = Engine::TryCreateGlfwPlatform(options, &whyNot);
-        ASSERT_TRUE(platform) << "cannot open a window: " << whyNot;
-        Engine::AppConfig config;
-        config.dataDir = world.DataFolder();
-        config.userDir = user.Path();
-        config.platform = std::move(platform);
-        config.prefsBackend = std::make_unique<Engine::MemoryPrefsBackend>();
-        app = std::make_unique<Engine::App>(std::move(config));
+        app = TestSupport::OpenWindowApp("Siren Grid board", world.DataFolder(), user.Path(), &whyNot);
+        ASSERT_TRUE(app) << "cannot open a window: " << whyNot;
         renderer = dynamic_cast<Engine::GlRenderer*>(&app->GetRenderer());
         ASSERT_TRUE(renderer);
         TestSupport::StandInCars::Register(app->GetRegistry());

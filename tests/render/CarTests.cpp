@@ -20,6 +20,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Object.h"
 #include "support/TestSupport.h"
+#include "support/WindowApp.h"
 
 namespace Engine {
 namespace {
@@ -42,19 +43,9 @@ float Hue(const Vec3& c) {
 class CarRenderTest : public ::testing::Test {
 public:
     void SetUp() override {
-        GlfwPlatform::Options options;
-        options.title = "Siren Grid car tests";
-        options.samples = 0;
-        options.fixedFrameDelta = 1.0 / 60.0;
         std::string whyNot;
-        auto platform = TryCreateGlfwPlatform(options, &whyNot);
-        ASSERT_TRUE(platform) << "cannot open a window: " << whyNot;
-        AppConfig config;
-        config.dataDir = TestSupport::GameDataFolder();
-        config.userDir = user.Path();
-        config.platform = std::move(platform);
-        config.prefsBackend = std::make_unique<MemoryPrefsBackend>();
-        app = std::make_unique<App>(std::move(config));
+        app = TestSupport::OpenWindowApp("Siren Grid car tests", TestSupport::GameDataFolder(), user.Path(), &whyNot);
+        ASSERT_TRUE(app) << "cannot open a window: " << whyNot;
         renderer = dynamic_cast<GlRenderer*>(&app->GetRenderer());
         ASSERT_TRUE(renderer);
 

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/TestSupport.h"
+#include "support/WindowApp.h"
 #include "ui/UITemplate.h"
 
 namespace Quillmoor::Core {
@@ -32,19 +33,9 @@ struct Rgb {
 class ScreenTest : public ::testing::Test {
 public:
     void SetUp() override {
-        Engine::GlfwPlatform::Options options;
-        options.title = "Siren Grid screen tests";
-        options.samples = 0;
-        options.fixedFrameDelta = 1.0 / 60.0;
         std::string whyNot;
-        auto platform = Engine::TryCreateGlfwPlatform(options, &whyNot);
-        ASSERT_TRUE(platform) << "cannot open a window: " << whyNot;
-        Engine::AppConfig config;
-        config.dataDir = TestSupport::GameDataFolder();
-        config.userDir = user.Path();
-        config.platform = std::move(platform);
-        config.prefsBackend = std::make_unique<Engine::MemoryPrefsBackend>();
-        app = std::make_unique<Engine::App>(std::move(config));
+        app = TestSupport::OpenWindowApp("Siren Grid screen tests", TestSupport::GameDataFolder(), user.Path(), &whyNot);
+        ASSERT_TRUE(app) << "cannot open a window: " << whyNot;
         renderer = dynamic_cast<Engine::GlRenderer*>(&app->GetRenderer());
         ASSERT_TRUE(renderer);
     }

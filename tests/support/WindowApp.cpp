@@ -1,0 +1,24 @@
+#include "support/WindowApp.h"
+
+#include "engine/app/GlfwPlatform.h"
+#include "engine/prefs/Prefs.h"
+
+namespace TestSupport {
+
+std::unique_ptr<Engine::App> OpenWindowApp(const std::string& title, const std::filesystem::path& dataDir,
+                                           const std::filesystem::path& userDir, std::string* whyNot) {
+    Engine::GlfwPlatform::Options options;
+    options.title = title;
+    options.samples = 0;
+    options.fixedFrameDelta = 1.0 / 60.0;
+    auto platform = Engine::TryCreateGlfwPlatform(options, whyNot);
+    if (!platform) return nullptr;
+    Engine::AppConfig config;
+    config.dataDir = dataDir;
+    config.userDir = userDir;
+    config.platform = std::move(platform);
+    config.prefsBackend = std::make_unique<Engine::MemoryPrefsBackend>();
+    return std::make_unique<Engine::App>(std::move(config));
+}
+
+}  // namespace TestSupport

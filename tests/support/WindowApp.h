@@ -1,0 +1,17 @@
+#pragma once
+// The render tests' app: a real window (under Xvfb in CI) with no multisampling, so edges are
+// exact pixels, frames of exactly 1/60 s, so every screenshot shows the same moment, and the
+// store in memory.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/App.h"
+
+namespace TestSupport {
+
+// Null, with the reason in `whyNot`, when no window can be opened.
+std::unique_ptr<Engine::App> OpenWindowApp(const std::string& title, const std::filesystem::path& dataDir,
+                                           const std::filesystem::path& userDir, std::string* whyNot);
+
+}  // namespace TestSupport
