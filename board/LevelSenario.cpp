@@ -12,6 +12,7 @@
 #include "core/LevelBrain.h"
 #include "core/RandomUtility.h"
 #include "core/Utilities.h"
+#include "emergency/Emergency.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -147,8 +148,12 @@ void LevelSenario::FillPuzzle() {
     OnEmergencySpawned.Raise();
     start->myCar = ambulance;
     ambulance->mySlot = start;
-    // Until the entry drive brings it in, the ambulance waits standing in its start slot.
-    placement.SetLocalPosition(Engine::Vec3(0.0f));
+    // It drives itself in from two units behind its slot; an ambulance of another kind (the
+    // tests' stand-ins) just stands in it.
+    if (auto* emergency = dynamic_cast<GAME::Scripts::Emergency*>(ambulance))
+        emergency->GoToStartPosition();
+    else
+        placement.SetLocalPosition(Engine::Vec3(0.0f));
 
     Utilities::Shuffle(candidates);
     const int emptyCount = Engine::Random::Range(data.minSpaceCount.x, data.minSpaceCount.y);

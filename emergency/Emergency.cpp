@@ -2,16 +2,265 @@
 
 #include "board/CarSlot.h"
 #include "board/GameEvents.h"
+#include "board/LevelSenario.h"
+#include "core/GameBrain.h"
+#include "core/states/GamePlayState.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tweens.h"
 
 namespace GAME::Scripts {
 
-void Emergency::StartMove(std::shared_ptr<CarCallback> callback, Engine::Vec2i) {
+using Engine::Vec2i;
+using Engine::Vec3;
+using Quillmoor::Core::GameBrain;
+using Quillmoor::Core::States::GamePlayState;
+
+// --- Creation ---------------------------------------------------------------------------------
+
+void Emergency::Awake() {
+    PlayClip(idle);
+    targetPaths.clear();
+    GamePlayState::Instance()->Gameplay_OnExecuted.Add(this, &Emergency::GameUpdate);
+    GameEvents::OnCarMergeEnd.Add(this, &Emergency::DetectPath);
+    GameEvents::OnCarMoveEnd.Add(this, &Emergency::DetectPath);
+}
+
+void Emergency::OnDestroy() {
+    GameEvents::OnCarMergeEnd.Remove(this, &Emergency::DetectPath);
+    GameEvents::OnCarMoveEnd.Remove(this, &Emergency::DetectPath);
+    if (auto* state = GamePlayState::Instance()) state->Gameplay_OnExecuted.Remove(this, &Emergency::GameUpdate);
+}
+
+void Emergency::PlayClip(const std::string& clip) {
+    if (clip.empty()) return;
+    if (Engine::ClipPlayer* player = animator.Get()) player->Play(clip);
+}
+
+// The sound service plays the ambulance's sounds once it is there.
+void Emergency::Sound(Enum_Sounds, bool) {}
+
+// --- The search -------------------------------------------------------------------------------
+
+bool Emergency::CheckCoords(Vec2i coords) const {
+    const LevelSenario* senario = LevelSenario::Instance();
+    const CarSlotsBrain* area = senario ? senario->CurrentArea() : nullptr;
+    const CarSlot* slot = area ? area->SlotAt(coords) : nullptr;
+    return slot && !slot->myCar && !slot->isBusy;
+}
+
+bool Emergency::IsPathCanContinue() const {
+    if (busySlots.empty() || !busySlots.back()) return false;
+    const Vec2i at = busySlots.back()->myCoords;
+    return CheckCoords({at.x, at.y - 1}) || (CheckCoords({at.x - 1, at.y}) && CheckCoords({at.x - 1, at.y - 1})) ||
+           (CheckCoords({at.x + 1, at.y}) && CheckCoords({at.x + 1, at.y - 1}));
+}
+
+void Emergency::DetectPath() {
+    LevelSenario* senario = LevelSenario::Instance();
+    if (isMoving || !senario || senario->isLevelCompleted) return;
+    CarSlotsBrain* area = senario->CurrentArea();
+    const CarSlot* from = targetPaths.empty() ? mySlot.Get() : targetPaths.back().Get();
+    if (!area || !from) return;
+    const Vec2i at = from->myCoords;
+    targetPaths.clear();
+    auto take = [&](std::initializer_list<Vec2i> way) {
+        for (const Vec2i& coords : way) targetPaths.emplace_back(area->SlotAt(coords));
+        MoveOnPath();
+    };
+    // One row ahead at most: straight on, else the left lane, else the right.
+    if (CheckCoords({at.x, at.y - 1})) return take({{at.x, at.y - 1}});
+    if (CheckCoords({at.x - 1, at.y}) && CheckCoords({at.x - 1, at.y - 1})) return take({{at.x - 1, at.y}, {at.x - 1, at.y - 1}});
+    if (CheckCoords({at.x + 1, at.y}) && CheckCoords({at.x + 1, at.y - 1})) return take({{at.x + 1, at.y}, {at.x + 1, at.y - 1}});
+    // No way: the level fails here only when no move is left.
+    senario->CheckMoveCount();
+}
+
+// --- A path step --------------------------------------------------------------------------------
+
+void Emergency::MoveOnPath() {
+    auto sequence = Engine::Tweens::NewSequence(this);
+    _sequence = sequence;
+    Engine::Object& self = GetObject();
+    float d = 0.0f;
+    if (targetPaths.size() >= 2) {
+        const float x = targetPaths[1]->GetObject().GetTransform().Position().x;
+        const float mine = self.GetTransform().Position().x;
+        d = x > mine ? 1.0f : (x < mine ? -1.0f : 0.0f);
+    }
+    isBusy = true;
+    if (CarSlot* slot = mySlot.Get()) slot->isBusy = true;
+    isMoving = true;
+    busySlots.push_back(mySlot);
+    GameEvents::OnEmergencyStartPath.Raise();
+    Sound(Enum_Sounds::AmbulanceMove, true);
+
+    if (d != 0.0f) {
+        // Diagonally through the corner slot beside it, turned 45° towards the target, stopping
+        // a unit short and gliding the rest straight.
+        targetPaths[0]->isBusy = true;
+        targetPaths[1]->isBusy = true;
+        busySlots.push_back(targetPaths[0]);
+        busySlots.push_back(targetPaths[1]);
+        targetPaths.erase(targetPaths.begin());
+        CarSlot* diagonal = targetPaths[0].Get();
+        const Vec3 end = diagonal->GetObject().GetTransform().Position();
+        sequence.Append(Engine::Tweens::Rotate(&self, Vec3(0, 45.0f * d, 0), 0.19f)
+                            .SetEase(Engine::Ease::InOutSine)
+                            .OnStart([this, d] { PlayClip(d < 0 ? toLeft : toRight); }))
+            .Append(Engine::Tweens::Move(&self, {end.x, end.y, end.z - 1.0f}, 0.32f)
+                        .SetEase(Engine::Ease::Linear)
+                        .OnComplete([this, end] {
+                            _tweener = Engine::Tweens::Move(&GetObject(), end, 0.17f).SetEase(Engine::Ease::Linear);
+                        }))
+            .Join(Engine::Tweens::DelayedCall(this, 0.1f, [this] {
+                if (!IsPathCanContinue()) PlayClip(toBack);
+            }))
+            .Join(Engine::Tweens::Rotate(&self, Vec3(0.0f), 0.2f).SetEase(Engine::Ease::InOutSine).SetDelay(0.29f))
+            .OnComplete([this, diagonal = Engine::Ref<CarSlot>(diagonal)] {
+                if (diagonal && diagonal->myCoords.y != 0) PlayClip(idle);
+                OnReachedTarget(0);
+            });
+        return;
+    }
+    CarSlot* target = targetPaths[0].Get();
+    target->isBusy = true;
+    busySlots.push_back(targetPaths[0]);
+    const Vec3 end = target->GetObject().GetTransform().Position();
+    sequence.Append(Engine::Tweens::Move(&self, end, 0.3f)
+                        .SetEase(Engine::Ease::Linear)
+                        .OnStart([this] { PlayClip(toFront); })
+                        .OnComplete([this] {
+                            if (IsPathCanContinue()) return;
+                            GameEvents::OnEmergencyCompletePath.Raise();
+                            PlayClip(idle);
+                        }))
+        .Join(Engine::Tweens::DelayedCall(this, 0.2f, [this, slot = Engine::Ref<CarSlot>(target)] {
+            if (!IsPathCanContinue() && slot && slot->myCoords.y != 0) PlayClip(toBack);
+        }))
+        .OnComplete([this] { OnReachedTarget(0); });
+}
+
+void Emergency::OnReachedTarget(int targetPathIndex) {
+    isBusy = false;
+    for (const auto& slot : busySlots)
+        if (slot) slot->isBusy = false;
+    busySlots.clear();
+    const size_t index = static_cast<size_t>(targetPathIndex);
+    if (index >= targetPaths.size() || !targetPaths[index]) return;
+    CarSlot* next = targetPaths[index].Get();
+    next->myCar = Engine::Ref<ICar>(this);
+    if (CarSlot* slot = mySlot.Get()) slot->myCar.Reset();
+    mySlot = Engine::Ref<CarSlot>(next);
+    GetObject().GetTransform().SetParent(&next->GetObject().GetTransform(), true);
+    isBusy = false;
+    isMoving = false;
+    targetPaths.erase(targetPaths.begin() + static_cast<std::ptrdiff_t>(index));
+    if (next->cameraFreePoint && LevelSenario::Emergency) LevelSenario::Emergency.Reset();
+    if (next->myCoords.y != 0)
+        DetectPath();
+    else
+        OnReachedLastLine();
+}
+
+// --- The front line -------------------------------------------------------------------------------
+
+void Emergency::OnReachedLastLine() {
+    isBusy = true;
+    LevelSenario* senario = LevelSenario::Instance();
+    if (!senario) return;
+    if (senario->isSecondArea) {
+        GameBrain::Instance()->SuccessLevel();
+        return;
+    }
+    if (senario->IsLevelHaveSecondPart()) {
+        senario->isSecondArea = true;
+        GameEvents::OnPrepareSecondPart.Raise();
+        CarSlotsBrain* second = senario->secondArea.Get();
+        CarSlot* next = second->SlotAt({mySlot->myCoords.x, second->rowCount - 1});
+        if (!next) return;
+        const Vec3 end = next->GetObject().GetTransform().Position();
+        _tweener = Engine::Tweens::Move(&GetObject(), end, 2.0f).OnComplete([this, slot = Engine::Ref<CarSlot>(next)] {
+            CarSlot* arrived = slot.Get();
+            if (!arrived) return;
+            mySlot = slot;
+            arrived->myCar = Engine::Ref<ICar>(this);
+            GetObject().GetTransform().SetParent(&arrived->GetObject().GetTransform(), true);
+            isBusy = false;
+            canMove = true;
+            LevelSenario::Emergency.Reset();
+            GameEvents::OnStartSecondPart.Raise();
+        });
+        return;
+    }
+    GameEvents::OnEmergencyReachedEndpoint.Raise();
+    senario->isLevelCompleted = true;
+    _sequence = Engine::Tweens::NewSequence(this).AppendInterval(1.5f).OnComplete([] {
+        GameBrain::Instance()->SuccessLevel();
+        Sound(Enum_Sounds::AmbulanceLongMove, false);
+    });
+    Sound(Enum_Sounds::AmbulanceLongMove, true);
+}
+
+// --- The entry drive ----------------------------------------------------------------------------------
+
+void Emergency::GoToStartPosition() {
+    CarSlot* start = mySlot.Get();
+    if (!start) return;
+    isBusy = true;
+    start->isBusy = true;
+    canMove = false;
+    const Vec3 s = start->GetObject().GetTransform().Position();
+    Engine::Object& self = GetObject();
+    const float x = self.GetTransform().Position().x;
+    if (s.x == x) {
+        _tweener = Engine::Tweens::MoveLocal(&self, Vec3(0.0f), 1.5f).SetEase(Engine::Ease::OutSine).OnComplete([this] {
+            EntryEnd();
+        });
+        return;
+    }
+    const float d = s.x < x ? -1.0f : 1.0f;
+    const float spaceRow = LevelSenario::Instance()->firstArea->spaceRow;
+    _sequence = Engine::Tweens::NewSequence(this)
+                    .Append(Engine::Tweens::MoveZ(&self, s.z - spaceRow, 1.0f).SetEase(Engine::Ease::Linear))
+                    .Append(Engine::Tweens::Rotate(&self, Vec3(0, 45.0f * d, 0), 0.19f)
+                                .SetEase(Engine::Ease::InOutSine)
+                                .OnStart([this, d] { PlayClip(d < 0 ? toLeft : toRight); }))
+                    .Append(Engine::Tweens::Move(&self, {s.x, s.y, s.z - 1.0f}, 0.32f)
+                                .SetEase(Engine::Ease::Linear)
+                                .OnComplete([this, s] {
+                                    _tweener = Engine::Tweens::Move(&GetObject(), s, 0.17f).SetEase(Engine::Ease::Linear);
+                                }))
+                    // The way on is tested from the start slot itself: the entry holds no step's slots.
+                    .Join(Engine::Tweens::DelayedCall(this, 0.1f, [this] {
+                        const CarSlot* slot = mySlot.Get();
+                        if (!slot) return;
+                        const Vec2i at = slot->myCoords;
+                        const bool wayOn = CheckCoords({at.x, at.y - 1}) ||
+                                           (CheckCoords({at.x - 1, at.y}) && CheckCoords({at.x - 1, at.y - 1})) ||
+                                           (CheckCoords({at.x + 1, at.y}) && CheckCoords({at.x + 1, at.y - 1}));
+                        if (!wayOn) PlayClip(toBack);
+                    }))
+                    .Join(Engine::Tweens::Rotate(&self, Vec3(0.0f), 0.2f).SetEase(Engine::Ease::InOutSine).SetDelay(0.29f))
+                    .OnComplete([this] { EntryEnd(); });
+}
+
+void Emergency::EntryEnd() {
+    PlayClip(idle);
+    isBusy = false;
+    if (CarSlot* slot = mySlot.Get()) slot->isBusy = false;
+    canMove = true;
+    GameEvents::OnEmergencyReachedStartpoint.Raise();
+}
+
+// --- Player-driven moves ---------------------------------------------------------------------------
+// A swipe slides it into a free neighbour slot; its own clips and timings for this come with
+// the ambulance's player moves.
+
+void Emergency::StartMove(std::shared_ptr<CarCallback> callback, Vec2i) {
     lastSlot = mySlot;
     targetSlot = callback->secondSlot;
     GameEvents::OnCarMoveStart.Raise();
-    const Engine::Vec3 end = callback->secondSlot->GetObject().GetTransform().Position();
+    const Vec3 end = callback->secondSlot->GetObject().GetTransform().Position();
     Engine::Tweens::Move(&GetObject(), end, 0.25f).SetEase(Engine::Ease::InQuad).OnComplete([this] { CompleteMove(); });
 }
 
@@ -32,6 +281,6 @@ void Emergency::CompleteMove() {
 }
 
 // Nothing to animate yet: the bump ends as it starts, with nothing left busy.
-void Emergency::StartHitOtherCar(std::shared_ptr<CarCallback>, Engine::Vec2i) {}
+void Emergency::StartHitOtherCar(std::shared_ptr<CarCallback>, Vec2i) {}
 
 }  // namespace GAME::Scripts

@@ -1,23 +1,52 @@
 #pragma once
-// Emergency: the ambulance on the board. It stands in a slot like any car and the player may
-// swipe it. Its own driving (the path search after every board change, the entry drive, the
-// exit) comes with the ambulance's drive; for now a swipe slides it into a free neighbour slot
-// and a bump leaves everything as it was.
+// Emergency: the ambulance. It stands in a slot like any car and the player may swipe it, but it
+// also drives by itself: after every change of the board it looks one row ahead for a free way
+// (straight on, else through the left lane, else the right) and drives it, a row at a time,
+// until it reaches the front line: then it crosses into the second area or wins the level.
+//
+//   entering   GoToStartPosition drives it into its start slot (1.5 s, or 1.68 s from aside)
+//   waiting    in a slot, until OnCarMoveEnd / OnCarMergeEnd starts a search
+//   stepping   one path step (0.3 s straight, 0.68 s sideways), then a search from the target
+//   the front  second area (2 s crossing), or win (SuccessLevel 1.5 s later)
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/CarCallback.h"
 #include "board/ICar.h"
+#include "core/Enums.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ClipPlayer.h"
 #include "engine/scene/Ref.h"
+#include "engine/tween/Tween.h"
 
 namespace GAME::Scripts {
 
 class Emergency : public ICar {
 public:
+    // The way found by the last search: the slots still to reach, in order.
+    std::vector<Engine::Ref<CarSlot>> targetPaths;
+    bool canMove = true;
+    // The body clips (Clips/<name>) played by `animator`.
+    std::string idle, toFront, toBack, toLeft, toRight, fromLeft, fromRight;
+    Engine::Ref<Engine::ClipPlayer> animator;
+    Engine::Ref<Engine::Animator> hitAnimator;
     Engine::Ref<CarSlot> lastSlot;
     Engine::Ref<CarSlot> targetSlot;
+    bool isMoving = false;
+    // The slots the running step holds busy: its start, its side slot (sideways) and its target.
+    std::vector<Engine::Ref<CarSlot>> busySlots;
 
     Emergency() { carType = Enum_CarType::Emergency; }
+
+    // The entry drive into the start slot; the fill calls it once.
+    void GoToStartPosition();
+
+    // Whether the slot at these coordinates of the current area is inside it, empty and idle.
+    bool CheckCoords(Engine::Vec2i coords) const;
+    // Whether a way goes on from the target of the running step.
+    bool IsPathCanContinue() const;
+    void DetectPath();
 
     void StartMove(std::shared_ptr<CarCallback> callback, Engine::Vec2i direction) override;
     void DestroyCars(std::shared_ptr<CarCallback>, Engine::Vec2i) override {}
@@ -30,6 +59,21 @@ public:
     void CompleteHitOtherCar() override {}
     void TriggerAnimation(const std::string&) override {}
     void SetAnimEventTriggerCar(ICar*) override {}
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void MoveOnPath();
+    void OnReachedTarget(int targetPathIndex);
+    void OnReachedLastLine();
+    void EntryEnd();
+    void GameUpdate() {}
+    void PlayClip(const std::string& clip);
+    static void Sound(Enum_Sounds sound, bool play);
+
+    Engine::TweenHandle _sequence;
+    Engine::TweenHandle _tweener;
 };
 
 }  // namespace GAME::Scripts

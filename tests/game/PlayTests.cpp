@@ -65,7 +65,8 @@ protected:
 };
 
 TEST_F(PlayTest, SwipesMergeAndMoveCarsAndPayForTheMerge) {
-    Start({"R1 R1 x", "x  x  x", "x  A  x"});
+    // The ambulance is boxed in, so it stays out of the swipes' way.
+    Start({"R1 R1 x", "x  B2 x", "G1 A  G1"});
     auto* money = Quillmoor::Core::Money::MoneyBrain::Instance();
     const float before = money->CurrentMoney();
     ICar* right = CarAt(1, 0);

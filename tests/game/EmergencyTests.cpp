@@ -1,0 +1,200 @@
+// The ambulance drives itself: its one-row search (straight on, else left, else right), its
+// steps with their timings and busy slots, the front line (win, or the crossing into a second
+// area), the camera-free slot and the level that fails when it is stuck with no move left.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "board/GameEvents.h"
+#include "board/LevelSenario.h"
+#include "core/GameBrain.h"
+#include "emergency/Emergency.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "support/TestSupport.h"
+
+namespace GAME::Scripts {
+namespace {
+
+using Engine::Vec2i;
+using Json = nlohmann::json;
+
+class EmergencyTest : public ::testing::Test {
+protected:
+    // A board of these rows (front line first) with the ambulance at "A"; an optional second
+    // area's rows. No random cars: every empty cell is "x".
+    void Start(const std::vector<std::string>& rows, const std::vector<std::string>& second = {}, int moves = 10) {
+        Json areas = Json::array({{{"rows", rows}, {"spaceColumn", 2.4}, {"spaceRow", 3.4}}});
+        if (!second.empty())
+            areas.push_back({{"rows", second}, {"spaceColumn", 2.4}, {"spaceRow", 3.4}, {"origin", {0, 0, 40}}});
+        const Json board = {{"name", "Drive"},
+                            {"components", {{{"type", "LevelSenario"}}, {{"type", "BoardLayout"}, {"areas", areas}}}}};
+        Vec2i start{0, 0};
+        for (size_t y = 0; y < rows.size(); ++y) {
+            size_t column = 0;
+            std::string cell;
+            std::istringstream cells(rows[y]);
+            while (cells >> cell) {
+                if (cell == "A") start = {static_cast<int>(column), static_cast<int>(y)};
+                ++column;
+            }
+        }
+        const Json level = {{"levelNameType", "Id"},    {"levelName", "Drive"},
+                            {"prefab", "Levels/Drive_Board"}, {"usableColors", {"Red"}},
+                            {"usableTypes", {"Level1"}}, {"emergencyCarStartPoint", {start.x, start.y}},
+                            {"yCoordsSafeAreaStart", 0}, {"minSpaceCount", {0, 1}},
+                            {"maxMoveCount", moves}};
+        world.WriteData("Levels/Drive_Board", board.dump());
+        world.WriteData("Levels/Drive_Level", level.dump());
+        world.WriteData("Level Settings", R"({"Levels": ["Levels/Drive_Level"]})");
+        Engine::Random::Seed(1);
+        world.Boot();
+        world.App().Step(2);
+        ambulance = dynamic_cast<Emergency*>(LevelSenario::Emergency.Get());
+        ASSERT_TRUE(ambulance);
+        // The entry drive: 1.5 s straight in, then it waits for a change of the board.
+        world.App().StepSeconds(1.6);
+        ASSERT_FALSE(ambulance->isBusy);
+    }
+    Vec2i At() const { return ambulance->mySlot->myCoords; }
+    LevelSenario& Senario() { return *LevelSenario::Instance(); }
+    CarSlot* Slot(int x, int y) { return Senario().CurrentArea()->SlotAt({x, y}); }
+    // A board change as a finished move announces it.
+    void BoardChanged() { GameEvents::OnCarMoveEnd.Raise(); }
+    const char* State() { return Quillmoor::Core::GameBrain::Instance()->GetStateBrain().CurrentState()->Name(); }
+
+    TestSupport::GameWorld world;
+    Emergency* ambulance = nullptr;
+};
+
+TEST_F(EmergencyTest, TheSearchTakesStraightThenLeftThenRightOneRowAhead) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        Vec2i firstTarget;  // (-1, -1): no way
+    };
+    const Case cases[] = {
+        {"straight on, though both lanes are free", {"R1 R1 R1", "x  x  x", "x  A  x"}, {1, 1}},
+        {"straight blocked: the left lane", {"R1 R1 R1", "x  B1 x", "x  A  x"}, {0, 1}},
+        {"left corner taken: the right lane", {"R1 R1 R1", "x  B1 x", "G1 A  x"}, {2, 1}},
+        {"left diagonal taken: the right lane", {"R1 R1 R1", "G1 B1 x", "x  A  x"}, {2, 1}},
+        {"column 0: no left lane", {"R1 R1 R1", "B1 x  x", "A  x  x"}, {1, 1}},
+        {"last column: no right lane", {"R1 R1 R1", "x  x  B1", "x  x  A"}, {1, 1}},
+        {"a slot that takes no car does not block", {"R1 R1 R1", "x  #  x", "x  A  x"}, {1, 1}},
+        {"boxed in", {"R1 R1 R1", "G1 B1 G1", "x  A  x"}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Quit();
+        Start(c.rows);
+        const Vec2i before = At();
+        BoardChanged();
+        world.App().StepSeconds(0.8);
+        if (c.firstTarget.x < 0) {
+            EXPECT_EQ(At(), before);
+            EXPECT_FALSE(ambulance->isMoving);
+        } else {
+            EXPECT_EQ(At(), c.firstTarget);
+        }
+    }
+}
+
+TEST_F(EmergencyTest, AStraightStepTakesPointThreeSecondsAndHoldsBothSlots) {
+    Start({"R1 R1 R1", "x  x  x", "x  A  x", "x  x  x"});
+    CarSlot* from = Slot(1, 2);
+    CarSlot* to = Slot(1, 1);
+    std::vector<std::string> events;
+    GameEvents::OnEmergencyCompletePath.Add(static_cast<void*>(nullptr), [&] { events.push_back("CompletePath"); }, this);
+    BoardChanged();
+    EXPECT_TRUE(ambulance->isMoving && from->isBusy && to->isBusy);
+    world.App().Step(17);
+    EXPECT_TRUE(ambulance->isMoving) << "still driving at 17 frames";
+    world.App().Step();  // 18 frames = 0.3 s
+    EXPECT_EQ(At(), Vec2i(1, 1));
+    EXPECT_FALSE(from->isBusy || to->isBusy || ambulance->isBusy);
+    // Row 0 is full: no way goes on, so the path is complete.
+    EXPECT_EQ(events, std::vector<std::string>{"CompletePath"});
+    GameEvents::OnEmergencyCompletePath.Remove(static_cast<void*>(nullptr), this);
+}
+
+TEST_F(EmergencyTest, ASidewaysStepTakesPointSixEightAndHoldsItsCornerSlot) {
+    Start({"R1 R1 R1", "x  B1 x", "x  A  x"});
+    BoardChanged();
+    CarSlot* corner = Slot(0, 2);
+    CarSlot* diagonal = Slot(0, 1);
+    EXPECT_TRUE(corner->isBusy && diagonal->isBusy && Slot(1, 2)->isBusy);
+    world.App().Step(40);
+    EXPECT_TRUE(ambulance->isMoving) << "0.667 s: still on its way";
+    world.App().Step(1);  // 41 frames ≥ 0.68 s
+    EXPECT_EQ(At(), Vec2i(0, 1));
+    EXPECT_FALSE(corner->myCar) << "only the diagonal slot becomes its slot";
+    EXPECT_FALSE(corner->isBusy || diagonal->isBusy);
+}
+
+TEST_F(EmergencyTest, TheFrontLineWinsOneAndAHalfSecondsLater) {
+    Start({"x  x  x", "x  A  x"});
+    std::vector<double> endpoint;
+    GameEvents::OnEmergencyReachedEndpoint.Add(static_cast<void*>(nullptr), [&] {
+        endpoint.push_back(world.App().GetClock().Time());
+    }, this);
+    BoardChanged();
+    world.App().Step(18);
+    ASSERT_EQ(endpoint.size(), 1u);
+    EXPECT_TRUE(Senario().isLevelCompleted) << "swipes do nothing from here on";
+    world.App().StepSeconds(1.45);
+    EXPECT_STREQ(State(), "GamePlayState");
+    world.App().StepSeconds(0.1);
+    EXPECT_STREQ(State(), "LevelSuccessState");
+    GameEvents::OnEmergencyReachedEndpoint.Remove(static_cast<void*>(nullptr), this);
+}
+
+TEST_F(EmergencyTest, ASecondAreaIsCrossedInTwoSecondsAndWonAtOnceThere) {
+    Start({"x  x  x", "x  A  x"}, {"x  x  x", "x  x  x"});
+    BoardChanged();
+    world.App().Step(18);  // the front line of the first area
+    EXPECT_TRUE(Senario().isSecondArea);
+    world.App().StepSeconds(1.9);
+    EXPECT_TRUE(ambulance->isBusy) << "still crossing";
+    world.App().StepSeconds(0.2);
+    EXPECT_FALSE(ambulance->isBusy);
+    EXPECT_EQ(At(), Vec2i(1, 1)) << "the second area's back row, same column";
+    EXPECT_FALSE(LevelSenario::Emergency) << "the camera lets it go on arrival";
+    EXPECT_STREQ(State(), "GamePlayState") << "it waits for the next change of the board";
+    BoardChanged();
+    world.App().Step(19);
+    EXPECT_STREQ(State(), "LevelSuccessState");
+}
+
+TEST_F(EmergencyTest, StuckWithMovesLeftItWaitsWithNoneTheLevelFailsOnce) {
+    Start({"R1 R1 R1", "G1 B1 G1", "x  A  x"}, {}, 1);
+    Engine::Log::Capture capture;
+    BoardChanged();
+    world.App().Step();
+    EXPECT_STREQ(State(), "GamePlayState");
+    EXPECT_TRUE(capture.Entries().empty());
+    Senario().SetCurrentMoveCount(0);
+    BoardChanged();
+    BoardChanged();
+    world.App().Step(2);
+    EXPECT_STREQ(State(), "LevelFailedState");
+    size_t fails = 0;
+    for (const auto& event : world.App().GetAnalytics().Events())
+        fails += event.status == Engine::ProgressionStatus::Fail ? 1 : 0;
+    EXPECT_EQ(fails, 1u);
+}
+
+TEST_F(EmergencyTest, ACameraFreeSlotLetsTheCameraGo) {
+    Start({"R1 R1 R1", "x  c  x", "x  A  x"});
+    EXPECT_TRUE(LevelSenario::Emergency);
+    BoardChanged();
+    world.App().Step(18);
+    EXPECT_EQ(At(), Vec2i(1, 1));
+    EXPECT_FALSE(LevelSenario::Emergency);
+}
+
+}  // namespace
+}  // namespace GAME::Scripts
