@@ -10,10 +10,12 @@
 #include "board/Car.h"
 #include "board/LevelSenario.h"
 #include "board/PatrolObstacle.h"
+#include "core/GameBrain.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "support/TestSupport.h"
+#include "ui/UITemplate.h"
 #include "upgrade/MoneyBrain.h"
 
 namespace GAME::Scripts {
@@ -23,22 +25,23 @@ using Json = nlohmann::json;
 
 class PlayTest : public ::testing::Test {
 protected:
-    void Start(const std::vector<std::string>& rows, const Json& extra = Json::object()) {
+    void Start(const std::vector<std::string>& rows, const Json& extra = Json::object(), int moves = 10) {
         Json area = {{"rows", rows}, {"spaceColumn", 2.4}, {"spaceRow", 3.4}};
         area.merge_patch(extra);
         const Json board = {{"name", "Play"},
                             {"components", {{{"type", "LevelSenario"}}, {{"type", "BoardLayout"}, {"areas", {area}}}}}};
-        const Json level = {{"levelNameType", "Id"},      {"levelName", "Play"},
+        const Json level = {{"levelNameType", "Id"},      {"levelName", "Level_1"},
                             {"prefab", "Levels/Play_Board"}, {"usableColors", {"Red"}},
                             {"usableTypes", {"Level1"}},  {"emergencyCarStartPoint", {1, static_cast<int>(rows.size()) - 1}},
                             {"yCoordsSafeAreaStart", 0},  {"minSpaceCount", {0, 1}},
-                            {"maxMoveCount", 10}};
+                            {"maxMoveCount", moves}};
         world.WriteData("Levels/Play_Board", board.dump());
         world.WriteData("Levels/Play_Level", level.dump());
         world.WriteData("Level Settings", R"({"Levels": ["Levels/Play_Level"]})");
         Engine::Random::Seed(5);
         world.Boot();
         world.App().Step(2);
+        world.App().StepSeconds(1.6);  // the ambulance's entry drive
     }
     CarSlot* Slot(int x, int y) { return LevelSenario::Instance()->CurrentArea()->SlotAt({x, y}); }
     ICar* CarAt(int x, int y) { return Slot(x, y)->myCar.Get(); }
@@ -95,6 +98,40 @@ TEST_F(PlayTest, SwipesMergeAndMoveCarsAndPayForTheMerge) {
     EXPECT_EQ(LevelSenario::Instance()->CurrentMoveCount(), 7);
 }
 
+TEST_F(PlayTest, OpeningTheAmbulancesLaneWinsTheLevelAndNextMovesOn) {
+    Start({"x  R1 x", "x  A  x"});
+    SwipeCar(1, 0, {60, 0});  // out of the ambulance's lane: it drives to the front line
+    // The move (0.325 s), the step into row 0 (0.3 s), then the win 1.5 s after the front line.
+    world.App().StepSeconds(2.3);
+    EXPECT_STREQ(Quillmoor::Core::GameBrain::Instance()->GetStateBrain().CurrentState()->Name(), "LevelSuccessState");
+    auto* success = world.App().GetScene().Find("SuccessPanel");
+    ASSERT_TRUE(success);
+    EXPECT_TRUE(success->ActiveSelf());
+    std::vector<std::string> lines;
+    for (const auto& event : world.App().GetAnalytics().Events())
+        lines.push_back(std::string(Engine::Analytics::StatusName(event.status)) + " " + event.name);
+    EXPECT_EQ(lines, (std::vector<std::string>{"start Level_1", "complete Level_1"}));
+
+    world.App().GetScene().FindObjectOfType<Quillmoor::Core::UI::UITemplate>()->NextLevelButton();
+    world.App().Step(3);
+    EXPECT_EQ(world.App().GetPrefs().GetInt("levelnum", 0), 2);
+}
+
+TEST_F(PlayTest, SpendingTheLastMoveWithTheAmbulanceStuckLosesTheLevel) {
+    Start({"R1 R1 R1", "G1 B2 G1", "x  A  x"}, Json::object(), 1);
+    SwipeCar(1, 1, {0, -60});  // B2 can't go back onto the ambulance: a bump, no move spent
+    ASSERT_TRUE(Settle());
+    EXPECT_STREQ(Quillmoor::Core::GameBrain::Instance()->GetStateBrain().CurrentState()->Name(), "GamePlayState");
+    SwipeCar(0, 1, {0, -60});  // G1 back into the free corner: the last move, and still no way
+    ASSERT_TRUE(Settle());
+    world.App().Step(2);
+    EXPECT_STREQ(Quillmoor::Core::GameBrain::Instance()->GetStateBrain().CurrentState()->Name(), "LevelFailedState");
+    EXPECT_TRUE(world.App().GetScene().Find("FailPanel")->ActiveSelf());
+    const auto& events = world.App().GetAnalytics().Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(std::string(Engine::Analytics::StatusName(events.back().status)) + " " + events.back().name, "fail Level_1");
+}
+
 TEST_F(PlayTest, APatrolFromTheBoardFileWalksItsChain) {
     const Json chain = Json::parse(R"({"patrols": [{"slots": [[0, 1], [1, 1], [2, 1]], "template": "Obstacles/Cone"}]})");
     Start({"x  x  x", "x  x  x", "x  A  x"}, chain);
@@ -103,10 +140,16 @@ TEST_F(PlayTest, APatrolFromTheBoardFileWalksItsChain) {
     PatrolObstacle* patrol = patrols[0];
     EXPECT_EQ(patrol->targetSlots.size(), 3u);
     EXPECT_EQ(patrol->GetObject().GetTag(), "Obstacle");
-    const Engine::Vec3 start = patrol->GetObject().GetTransform().Position();
-    EXPECT_NEAR(glm::length(start - Slot(0, 1)->GetObject().GetTransform().Position()), 0.0f, 0.1f);
-    world.App().Step(30);
-    EXPECT_GT(patrol->GetObject().GetTransform().Position().x, start.x + 0.5f) << "it walks towards the next slot";
+    // It started on the chain's first slot and walks along its row, 0.03 a frame.
+    const Engine::Vec3 first = Slot(0, 1)->GetObject().GetTransform().Position();
+    const Engine::Vec3 last = Slot(2, 1)->GetObject().GetTransform().Position();
+    const Engine::Vec3 before = patrol->GetObject().GetTransform().Position();
+    world.App().Step(10);
+    const Engine::Vec3 after = patrol->GetObject().GetTransform().Position();
+    EXPECT_NEAR(glm::length(after - before), 0.3f, 1e-3f);
+    EXPECT_NEAR(after.z, first.z, 1e-4f);
+    EXPECT_GE(after.x, first.x - 1e-4f);
+    EXPECT_LE(after.x, last.x + 1e-4f);
 }
 
 }  // namespace
