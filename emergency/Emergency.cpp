@@ -3,10 +3,16 @@
 #include "board/CarSlot.h"
 #include "board/GameEvents.h"
 #include "board/LevelSenario.h"
+#include "board/PatrolObstacle.h"
 #include "core/GameBrain.h"
 #include "core/states/GamePlayState.h"
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tweens.h"
+#include "ui/UIBrain.h"
 
 namespace GAME::Scripts {
 
@@ -23,9 +29,11 @@ void Emergency::Awake() {
     GamePlayState::Instance()->Gameplay_OnExecuted.Add(this, &Emergency::GameUpdate);
     GameEvents::OnCarMergeEnd.Add(this, &Emergency::DetectPath);
     GameEvents::OnCarMoveEnd.Add(this, &Emergency::DetectPath);
+    emojiCoroutine = StartRoutine(ShowEmoji());
 }
 
 void Emergency::OnDestroy() {
+    StopRoutine(emojiCoroutine);
     GameEvents::OnCarMergeEnd.Remove(this, &Emergency::DetectPath);
     GameEvents::OnCarMoveEnd.Remove(this, &Emergency::DetectPath);
     if (auto* state = GamePlayState::Instance()) state->Gameplay_OnExecuted.Remove(this, &Emergency::GameUpdate);
@@ -169,6 +177,7 @@ void Emergency::OnReachedLastLine() {
     LevelSenario* senario = LevelSenario::Instance();
     if (!senario) return;
     if (senario->isSecondArea) {
+        won = true;
         GameBrain::Instance()->SuccessLevel();
         return;
     }
@@ -194,7 +203,8 @@ void Emergency::OnReachedLastLine() {
     }
     GameEvents::OnEmergencyReachedEndpoint.Raise();
     senario->isLevelCompleted = true;
-    _sequence = Engine::Tweens::NewSequence(this).AppendInterval(1.5f).OnComplete([] {
+    _sequence = Engine::Tweens::NewSequence(this).AppendInterval(1.5f).OnComplete([this] {
+        won = true;
         GameBrain::Instance()->SuccessLevel();
         Sound(Enum_Sounds::AmbulanceLongMove, false);
     });
@@ -252,6 +262,60 @@ void Emergency::EntryEnd() {
     GameEvents::OnEmergencyReachedStartpoint.Raise();
 }
 
+// --- Contacts and impatience --------------------------------------------------------------------
+
+void Emergency::Throw(Engine::Object& hit) {
+    if (auto* animator = hitAnimator.Get()) animator->SetEnabled(false);
+    if (auto* collider = hit.GetComponent<Engine::Collider>()) collider->SetEnabled(false);
+    auto* body = GetObject().GetComponent<Engine::Rigidbody>();
+    if (!body) return;
+    body->SetKinematic(false);
+    body->SetConstraints(Engine::RigidbodyConstraints::None);
+    Engine::Log::Info("ObstacleHit");
+    body->AddExplosionForce(200.0f, hit.GetTransform().Position() - Vec3(0, 1, 0), 5.0f);
+}
+
+void Emergency::OnTriggerEnter(Engine::Object& other) {
+    if (other.GetTag() == "Obstacle" && isBusy && canMove) {
+        GameEvents::OnCarHitObstacle.Raise();
+        if (auto* patrol = other.GetComponent<PatrolObstacle>()) patrol->canMove = false;
+        if (auto* animator = other.GetComponentInChildren<Engine::Animator>()) animator->SetEnabled(false);
+        canMove = false;
+        Engine::Tweens::KillAll(&GetObject());
+        _sequence.Kill();
+        _tweener.Kill();
+        Throw(other);
+        Engine::Tweens::NewSequence(this).AppendInterval(0.5f).OnComplete([] { GameBrain::Instance()->FailLevel(); });
+        return;
+    }
+    if (other.GetTag() == "ExtraRoadCar") {
+        GameEvents::OnCarHitObstacle.Raise();
+        canMove = false;
+        _sequence.Kill();
+        _tweener.Kill();
+        Engine::Ref<Engine::Object> hit(&other);
+        Engine::Tweens::NewSequence(this).AppendInterval(0.5f).OnComplete([this, hit] {
+            if (Engine::Object* object = hit.Get()) Throw(*object);
+        });
+        Engine::Tweens::NewSequence(this).AppendInterval(1.0f).OnComplete([this] {
+            if (!won) GameBrain::Instance()->FailLevel();
+        });
+    }
+}
+
+Engine::Routine Emergency::ShowEmoji() {
+    for (;;) {
+        co_await Engine::Wait(1.0);
+        Engine::Log::Info("Emergency Emoji Tick");
+        const float now = static_cast<float>(Engine::App::Current().GetClock().Time());
+        if (now >= lastMoveTime + 8.0f) {
+            Engine::Log::Info("Emergency Emoji Time Hit");
+            if (auto* ui = Quillmoor::Core::UI::UIBrain::Instance()) ui->ExcecuteAmbulanceEmoji(GetObject());
+            lastMoveTime = now;
+        }
+    }
+}
+
 // --- Player-driven moves ---------------------------------------------------------------------------
 // A swipe slides it into a free neighbour slot; its own clips and timings for this come with
 // the ambulance's player moves.
@@ -277,6 +341,7 @@ void Emergency::CompleteMove() {
     to->isBusy = false;
     mySlot = targetSlot;
     isBusy = false;
+    lastMoveTime = static_cast<float>(Engine::App::Current().GetClock().Time());
     GameEvents::OnCarMoveEnd.Raise();
 }
 

@@ -18,6 +18,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 #include "engine/tween/Tween.h"
 
 namespace GAME::Scripts {
@@ -34,6 +35,8 @@ public:
     Engine::Ref<CarSlot> lastSlot;
     Engine::Ref<CarSlot> targetSlot;
     bool isMoving = false;
+    // Game time of the player's last move of it or of its last impatience emoji.
+    float lastMoveTime = 0.0f;
     // The slots the running step holds busy: its start, its side slot (sideways) and its target.
     std::vector<Engine::Ref<CarSlot>> busySlots;
 
@@ -60,6 +63,11 @@ public:
     void TriggerAnimation(const std::string&) override {}
     void SetAnimEventTriggerCar(ICar*) override {}
 
+    // A crash into a patrol (while it drives) or a road car (always) throws it and fails the level.
+    void OnTriggerEnter(Engine::Object& other) override;
+    // The impatience routine: an emoji over it when the player has not moved it for 8 s.
+    Engine::Routine ShowEmoji();
+
     void Awake() override;
     void OnDestroy() override;
 
@@ -72,8 +80,13 @@ private:
     void PlayClip(const std::string& clip);
     static void Sound(Enum_Sounds sound, bool play);
 
+    void Throw(Engine::Object& hit);
+
     Engine::TweenHandle _sequence;
     Engine::TweenHandle _tweener;
+    Engine::RoutineId emojiCoroutine = 0;
+    // SuccessLevel has run for this level: a later contact no longer turns it into a loss.
+    bool won = false;
 };
 
 }  // namespace GAME::Scripts

@@ -3,6 +3,7 @@
 // area), the camera-free slot and the level that fails when it is stuck with no move left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "emergency/Emergency.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "board/PatrolObstacle.h"
 #include "support/TestSupport.h"
 
 namespace GAME::Scripts {
@@ -194,6 +198,74 @@ TEST_F(EmergencyTest, ACameraFreeSlotLetsTheCameraGo) {
     world.App().Step(18);
     EXPECT_EQ(At(), Vec2i(1, 1));
     EXPECT_FALSE(LevelSenario::Emergency);
+}
+
+// A stand-in hazard of the given tag at a slot, its box reaching into the ambulance's way.
+Engine::Object* Hazard(Engine::Scene& scene, const std::string& tag, const CarSlot& at) {
+    Engine::Object* object = scene.CreateObject(tag);
+    object->SetTag(tag);
+    object->GetTransform().SetPosition(at.GetObject().GetTransform().Position() + Engine::Vec3(0, 0.5f, 0));
+    object->AddComponent<Engine::BoxCollider>()->SetSize({0.8f, 1, 0.8f});
+    if (tag == "Obstacle") object->AddComponent<PatrolObstacle>()->canMove = false;
+    return object;
+}
+
+TEST_F(EmergencyTest, AnObstacleIgnoresTheWaitingAmbulanceAndWrecksADrivingOne) {
+    Start({"R1 R1 R1", "x  x  x", "x  A  x"});
+    Engine::Object* idleHit = Hazard(world.App().GetScene(), "Obstacle", *Slot(1, 2));
+    world.App().Step(3);
+    EXPECT_TRUE(ambulance->canMove) << "waiting in its slot: nothing happens";
+    world.App().GetScene().Destroy(idleHit);
+    world.App().Step();
+
+    Engine::Object* obstacle = Hazard(world.App().GetScene(), "Obstacle", *Slot(1, 1));
+    Engine::Log::Capture capture;
+    BoardChanged();  // a straight step into the obstacle's slot
+    ASSERT_TRUE(world.App().StepUntil([&] { return !ambulance->canMove; }, 30));
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Info, "ObstacleHit"));
+    EXPECT_FALSE(obstacle->GetComponent<Engine::BoxCollider>()->IsEnabled());
+    EXPECT_FALSE(ambulance->GetObject().GetComponent<Engine::Rigidbody>()->IsKinematic()) << "thrown at once";
+    world.App().StepSeconds(0.45);
+    EXPECT_STREQ(State(), "GamePlayState");
+    world.App().StepSeconds(0.1);
+    EXPECT_STREQ(State(), "LevelFailedState");
+    EXPECT_EQ(At(), Vec2i(1, 2)) << "the step never completes";
+}
+
+TEST_F(EmergencyTest, ARoadCarAfterTheWinDoesNotTurnItIntoALoss) {
+    Start({"x  x  x", "x  A  x"});
+    BoardChanged();
+    world.App().Step(18);                // the front line: the win comes 1.5 s later
+    world.App().StepSeconds(1.6);
+    EXPECT_STREQ(State(), "LevelSuccessState");
+    Hazard(world.App().GetScene(), "ExtraRoadCar", *Slot(1, 0));
+    world.App().StepSeconds(1.2);
+    EXPECT_STREQ(State(), "LevelSuccessState");
+}
+
+TEST_F(EmergencyTest, ARoadCarBeforeTheWinFailsTheLevelASecondLater) {
+    Start({"x  x  x", "x  A  x"});
+    BoardChanged();
+    world.App().Step(18);
+    Hazard(world.App().GetScene(), "ExtraRoadCar", *Slot(1, 0));
+    world.App().StepSeconds(0.9);
+    EXPECT_STREQ(State(), "GamePlayState");
+    EXPECT_TRUE(ambulance->GetObject().GetComponent<Engine::Rigidbody>()->IsKinematic() == false);
+    world.App().StepSeconds(0.2);
+    EXPECT_STREQ(State(), "LevelFailedState");
+    world.App().StepSeconds(1.0);
+    EXPECT_STREQ(State(), "LevelFailedState") << "the win delay died with the crash";
+}
+
+TEST_F(EmergencyTest, TheImpatienceEmojiShowsAfterEightSecondsWithoutAMove) {
+    Start({"R1 R1 R1", "G1 B1 G1", "x  A  x"});
+    Engine::Log::Capture capture;
+    world.App().StepSeconds(8.05);
+    EXPECT_GE(capture.Count(Engine::LogLevel::Info), 8u);
+    const auto messages = capture.Messages(Engine::LogLevel::Info);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Emergency Emoji Tick"), 8);
+    // One tick a second; the first tick at 8 s of game time or later shows the emoji.
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Emergency Emoji Time Hit"), 1);
 }
 
 }  // namespace
