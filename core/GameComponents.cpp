@@ -16,6 +16,7 @@
 #include "core/PrefsBrain.h"
 #include "core/SceneLoader.h"
 #include "core/pool/PoolBrain.h"
+#include "emergency/CameraFollower.h"
 #include "emergency/Emergency.h"
 #include "emergency/SoundBrain.h"
 #include "ui/UIBrain.h"
@@ -47,6 +48,10 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Level::LevelBrain>("LevelBrain");
     registry.Register<Pool::PoolBrain>("PoolBrain");
     registry.Register<Sounds::SoundBrain>("SoundBrain");
+    registry.Register<GAME::Scripts::CameraFollower>("CameraFollower")
+        .Field("offset", &GAME::Scripts::CameraFollower::offset)
+        .Field("canFollowX", &GAME::Scripts::CameraFollower::canFollowX)
+        .Field("canFollow", &GAME::Scripts::CameraFollower::canFollow);
     registry.Register<UI::UIBrain>("UIBrain")
         .Field("mainCanvas", &UI::UIBrain::mainCanvas)
         .Field("ambulanceEmojies", &UI::UIBrain::ambulanceEmojies)

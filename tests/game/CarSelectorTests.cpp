@@ -26,7 +26,9 @@ class CarSelectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.Boot();
-        world.App().Step(2);
+        // The camera glides in behind the ambulance at the level start; the swipes are aimed
+        // once it has come to rest.
+        world.App().Step(90);
         auto& scene = world.App().GetScene();
         // A 3 x 3 area with the car in the middle and room all around.
         Engine::Object* areaObject = scene.CreateObject("Area");
@@ -52,7 +54,8 @@ protected:
         car = carObject->AddComponent<SwipedCar>();
         car->mySlot = Engine::Ref<CarSlot>(middle);
         middle->myCar = Engine::Ref<ICar>(car);
-        onCar = Engine::Vec2(Engine::Camera::Main()->WorldToScreenPoint(carObject->GetTransform().Position()));
+        // Whole pixels, as a finger gives them: a drag of 30 and 30 is then an exact tie.
+        onCar = glm::round(Engine::Vec2(Engine::Camera::Main()->WorldToScreenPoint(carObject->GetTransform().Position())));
     }
     // Presses at `from`, drags through the offsets (one frame each) and releases at the last.
     void Swipe(Engine::Vec2 from, const std::vector<Engine::Vec2>& offsets) {
