@@ -6,12 +6,15 @@
 // cars in the slots the level allows (checked first: a level or board that breaks the fill's
 // conditions throws a DataError naming the file and the field, and nothing is spawned), then
 // the intro slide of some back-row cars. A BoardLayout on the same object is built first.
+#include <vector>
+
 #include "board/CarCallback.h"
 #include "board/CarSlotsBrain.h"
 #include "board/ICar.h"
 #include "core/Singleton.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/path/CurvePath.h"
 #include "engine/scene/Ref.h"
 
 namespace GAME::Scripts {
@@ -22,6 +25,8 @@ public:
     // Entered by the ambulance after the first; its cars are authored, never random.
     Engine::Ref<CarSlotsBrain> secondArea;
     bool isSecondArea = false;
+    // The ambulance's ways off the board, one per column of the last area's front line.
+    std::vector<Engine::Ref<Engine::CurvePath>> ambulancePaths;
     bool isLevelCompleted = false;
     // The running level's ambulance, while the follow camera should follow it.
     static inline Engine::Ref<ICar> Emergency;

@@ -18,6 +18,7 @@
 #include "core/pool/PoolBrain.h"
 #include "emergency/CameraFollower.h"
 #include "emergency/Emergency.h"
+#include "emergency/PathFollower.h"
 #include "emergency/SoundBrain.h"
 #include "ui/UIBrain.h"
 #include "ui/UITemplate.h"
@@ -93,7 +94,22 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
         .Method("OnMergeCompleted", &GAME::Scripts::AnimEventTrigger::OnMergeCompleted);
     registry.Register<GAME::Scripts::CarBoneRotator>("CarBoneRotator")
         .Field("targetBone", &GAME::Scripts::CarBoneRotator::targetBone);
-    registry.Register<GAME::Scripts::Emergency>("Emergency").Inherit<GAME::Scripts::ICar>();
+    registry.Register<GAME::Scripts::Emergency>("Emergency")
+        .Inherit<GAME::Scripts::ICar>()
+        .Field("idle", &GAME::Scripts::Emergency::idle)
+        .Field("toFront", &GAME::Scripts::Emergency::toFront)
+        .Field("toBack", &GAME::Scripts::Emergency::toBack)
+        .Field("toLeft", &GAME::Scripts::Emergency::toLeft)
+        .Field("toRight", &GAME::Scripts::Emergency::toRight)
+        .Field("fromLeft", &GAME::Scripts::Emergency::fromLeft)
+        .Field("fromRight", &GAME::Scripts::Emergency::fromRight)
+        .Field("animator", &GAME::Scripts::Emergency::animator)
+        .Field("hitAnimator", &GAME::Scripts::Emergency::hitAnimator);
+    registry.Register<GAME::Scripts::PathFollower>("PathFollower")
+        .Field("followedPath", &GAME::Scripts::PathFollower::followedPath)
+        .Field("endOfPathInstruction", &GAME::Scripts::PathFollower::endOfPathInstruction)
+        .Field("speed", &GAME::Scripts::PathFollower::speed)
+        .Field("bypassRaycast", &GAME::Scripts::PathFollower::bypassRaycast);
     registry.Register<GAME::Scripts::CarSelector>("CarSelector")
         .Field("carLayer", &GAME::Scripts::CarSelector::carLayer)
         .Field("mainCamera", &GAME::Scripts::CarSelector::mainCamera);

@@ -6,6 +6,8 @@
 #include "board/PatrolObstacle.h"
 #include "core/GameBrain.h"
 #include "core/states/GamePlayState.h"
+#include "emergency/CameraFollower.h"
+#include "emergency/PathFollower.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -209,6 +211,11 @@ void Emergency::OnReachedLastLine() {
         Sound(Enum_Sounds::AmbulanceLongMove, false);
     });
     Sound(Enum_Sounds::AmbulanceLongMove, true);
+    // From the next frame on it drives off the board along its column's exit path.
+    const auto& paths = senario->ambulancePaths;
+    const size_t column = static_cast<size_t>(mySlot->myCoords.x);
+    if (auto* follower = GetObject().GetComponent<PathFollower>())
+        if (column < paths.size()) follower->followedPath = paths[column];
 }
 
 // --- The entry drive ----------------------------------------------------------------------------------
@@ -260,6 +267,7 @@ void Emergency::EntryEnd() {
     if (CarSlot* slot = mySlot.Get()) slot->isBusy = false;
     canMove = true;
     GameEvents::OnEmergencyReachedStartpoint.Raise();
+    if (auto* camera = CameraFollower::Instance()) camera->OnAmbulanceReachedStartLine();
 }
 
 // --- Contacts and impatience --------------------------------------------------------------------
@@ -278,6 +286,7 @@ void Emergency::Throw(Engine::Object& hit) {
 void Emergency::OnTriggerEnter(Engine::Object& other) {
     if (other.GetTag() == "Obstacle" && isBusy && canMove) {
         GameEvents::OnCarHitObstacle.Raise();
+        if (auto* follower = GetObject().GetComponent<PathFollower>()) follower->SetEnabled(false);
         if (auto* patrol = other.GetComponent<PatrolObstacle>()) patrol->canMove = false;
         if (auto* animator = other.GetComponentInChildren<Engine::Animator>()) animator->SetEnabled(false);
         canMove = false;
@@ -290,6 +299,8 @@ void Emergency::OnTriggerEnter(Engine::Object& other) {
     }
     if (other.GetTag() == "ExtraRoadCar") {
         GameEvents::OnCarHitObstacle.Raise();
+        if (auto* follower = GetObject().GetComponent<PathFollower>()) follower->SetEnabled(false);
+        if (auto* follower = other.GetComponent<PathFollower>()) follower->SetEnabled(false);
         canMove = false;
         _sequence.Kill();
         _tweener.Kill();

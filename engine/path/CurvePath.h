@@ -13,6 +13,7 @@
 // A path of no point answers the object's own position; one of a single point, that point.
 #include <vector>
 
+#include "engine/core/EnumInfo.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/path/PathComponents.h"
@@ -22,6 +23,13 @@ namespace Engine {
 
 // What a distance outside [0, Length()] means.
 enum class EndOfPathInstruction { Loop, Reverse, Stop };
+
+template <>
+struct EnumInfo<EndOfPathInstruction> {
+    static constexpr EnumMember<EndOfPathInstruction> members[] = {{"Loop", EndOfPathInstruction::Loop},
+                                                                   {"Reverse", EndOfPathInstruction::Reverse},
+                                                                   {"Stop", EndOfPathInstruction::Stop}};
+};
 
 class CurvePath : public Component {
 public:

@@ -64,9 +64,10 @@ TEST_F(CameraFollowerTest, ALevelStartsCloseBehindTheAmbulanceAndGlidesBackToThe
     EXPECT_GT(glm::length(f.CurrentOffset() - f.offset), 0.1f);
     Step(15);
     ExpectNear(f.CurrentOffset(), f.offset, 1e-5f);
-    // The camera trails on and settles at the ambulance plus the default offset.
+    // The camera trails the entry drive; when the ambulance stands in its slot (1.5 s) it stops
+    // following, a hair behind the ambulance plus the default offset.
     Step(60);
-    ExpectNear(Camera().Position(), Target(), 1e-3f);
+    ExpectNear(Camera().Position(), Target(), 0.05f);
     ExpectNear(Target(), Vec3(f.offset.x, slot.y + f.offset.y, slot.z + f.offset.z), 1e-4f);
 }
 
@@ -89,7 +90,9 @@ TEST_F(CameraFollowerTest, TheColumnLineHoldsTheCameraXUnlessItFollowsTheAmbulan
         bool canFollowX;
         float ambulanceX;
     };
+    world.App().StepSeconds(1.6);  // the entry drive is over: the ambulance stays where it is put
     for (const Case c : {Case{false, -3.6f}, Case{false, 3.6f}, Case{true, -3.6f}, Case{true, 3.6f}}) {
+        Follower()->EnableFollow();
         SCOPED_TRACE(::testing::Message() << "canFollowX " << c.canFollowX << ", ambulance at x " << c.ambulanceX);
         Follower()->canFollowX = c.canFollowX;
         const Vec3 v = Ambulance().Position();

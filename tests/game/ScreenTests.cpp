@@ -203,6 +203,7 @@ TEST_F(ScreenTest, TheCityButtonShowsFromLevelNumberThree) {
 }
 
 TEST_F(ScreenTest, AnEmojiTriggeredAgainStartsOverAtTheNewPlace) {
+    world.App().StepSeconds(1.6);  // the camera rests once the ambulance stands in its slot
     Engine::Object* car = world.App().GetScene().CreateObject("car");
     car->GetTransform().SetPosition({1, 0, 2});
     Ui().ExecuteAngryEmoji(*car);
