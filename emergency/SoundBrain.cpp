@@ -1,18 +1,62 @@
 #include "emergency/SoundBrain.h"
 
 #include "engine/app/App.h"
+#include "engine/core/EnumInfo.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Object.h"
 
 namespace Quillmoor::Core::Sounds {
 
+SoundBrain::SoundsHolder::SoundsHolder(Engine::AudioSource& source, std::shared_ptr<const SoundData> definition)
+    : audioSource(&source), data(std::move(definition)) {
+    source.clip = data->audioClip;
+    source.loop = data->isLoop;
+    source.playOnStart = data->playOnAwake;
+    source.volume = data->volume;
+    source.pitch = data->pitch;
+    if (data->playOnAwake) source.Play();
+}
+
 void SoundBrain::InitializeBrain() {
     Engine::Log::Debug("[SoundBrain] InitializeBrain");
-    muted = Engine::App::Current().GetPrefs().GetInt(AUDIO_KEY, 1) == 0;
+    Engine::App& app = Engine::App::Current();
+    muted = app.GetPrefs().GetInt(AUDIO_KEY, 1) == 0;
+    app.GetAudio().SetMuted(muted);
+
+    for (const auto& definition : app.GetAssets().LoadAll<SoundData>(SOUND_FOLDER)) {
+        Engine::Object* object = app.GetScene().CreateObject(definition->audioName, &GetObject());
+        auto& source = *object->AddComponent<Engine::AudioSource>();
+        soundClasses.emplace_back(source, definition);
+    }
+}
+
+SoundBrain::SoundsHolder* SoundBrain::FindSound(Enum_Sounds targetSound) {
+    const std::string_view name = Engine::EnumName(targetSound);
+    for (auto& holder : soundClasses)
+        if (holder.data->audioName == name) return &holder;
+    return nullptr;
+}
+
+void SoundBrain::PlaySound(Enum_Sounds soundName) {
+    if (SoundsHolder* holder = FindSound(soundName))
+        if (auto* source = holder->audioSource.Get()) source->Play();
+}
+
+void SoundBrain::StopSound(Enum_Sounds soundName) {
+    if (SoundsHolder* holder = FindSound(soundName))
+        if (auto* source = holder->audioSource.Get()) source->Stop();
+}
+
+void SoundBrain::StopAllSound() {
+    for (auto& holder : soundClasses)
+        if (auto* source = holder.audioSource.Get()) source->Stop();
 }
 
 void SoundBrain::SetMuted(bool value) {
     muted = value;
-    Engine::App::Current().GetPrefs().SetInt(AUDIO_KEY, value ? 0 : 1);
+    Engine::App& app = Engine::App::Current();
+    app.GetAudio().SetMuted(value);
+    app.GetPrefs().SetInt(AUDIO_KEY, value ? 0 : 1);
 }
 
 }  // namespace Quillmoor::Core::Sounds

@@ -17,6 +17,7 @@ App::App(AppConfig config)
     : userDir(config.userDir.empty() ? UserDataFolder() : config.userDir),
       platform(config.platform ? std::move(config.platform) : std::make_unique<HeadlessPlatform>()),
       renderer(platform->CreateRenderer()),
+      audio(OpenAudioDevice(platform->IsHeadless())),
       assets(config.dataDir) {
     std::filesystem::create_directories(userDir);
     RegisterEngineComponents(registry);
@@ -70,6 +71,9 @@ void App::Frame() {
     ui.BuildDrawList(uiDrawList, platform->FramebufferSize());
     renderer->RenderFrame(scene, uiDrawList, platform->FramebufferSize());
     platform->Present();
+
+    audio->Update(clock.UnscaledDeltaTime());
+
     platform->EndFrame(settings);
 }
 

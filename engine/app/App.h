@@ -16,7 +16,8 @@
 //   8. LateUpdate hooks
 //   9. destroy queue flush: OnDisable/OnDestroy, then the objects are freed
 //  10. preferences written if they changed this frame
-//  11. the UI lays out and builds its draw list; render and present; 12. audio (with its module)
+//  11. the UI lays out and builds its draw list; render and present
+//  12. audio: the device advances its voices by the real frame time and releases finished ones
 //  13. the platform waits out the frame for the target frame rate
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Templates.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/input/Pointer.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -80,6 +82,8 @@ public:
     PhysicsWorld& GetPhysics() { return physics; }
     Platform& GetPlatform() { return *platform; }
     Renderer& GetRenderer() { return *renderer; }
+    // The null device when headless or when no sound device opens.
+    AudioDevice& GetAudio() { return *audio; }
     const UiDrawList& GetUiDrawList() const { return uiDrawList; }
     Templates& GetTemplates() { return templates; }
     // Spawns a template into the scene (see Templates).
@@ -99,6 +103,7 @@ private:
     std::filesystem::path userDir;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<AudioDevice> audio;  // before the scene: sources stop on it at teardown
     UiDrawList uiDrawList;
     AppSettings settings;
     Clock clock;

@@ -1,0 +1,56 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/app/App.h"
+
+namespace Engine {
+namespace {
+
+AudioDevice* Device() { return App::HasCurrent() ? &App::Current().GetAudio() : nullptr; }
+
+}  // namespace
+
+void AudioSource::Play() {
+    AudioDevice* device = Device();
+    if (!device) return;
+    device->Stop(voice);
+    voice = device->Play(clip, Settings());
+}
+
+void AudioSource::Stop() {
+    if (AudioDevice* device = Device()) device->Stop(voice);
+    voice = 0;
+}
+
+bool AudioSource::IsPlaying() const {
+    const AudioDevice* device = Device();
+    return device && voice != 0 && device->IsPlaying(voice);
+}
+
+void AudioSource::SetLoop(bool value) {
+    loop = value;
+    PushSettings();
+}
+
+void AudioSource::SetVolume(float value) {
+    volume = value;
+    PushSettings();
+}
+
+void AudioSource::SetPitch(float value) {
+    pitch = value;
+    PushSettings();
+}
+
+void AudioSource::PushSettings() {
+    if (AudioDevice* device = Device()) device->Change(voice, Settings());
+}
+
+void AudioSource::Awake() {
+    if (playOnStart) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { Stop(); }
+
+}  // namespace Engine
