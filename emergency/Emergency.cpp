@@ -8,6 +8,7 @@
 #include "core/states/GamePlayState.h"
 #include "emergency/CameraFollower.h"
 #include "emergency/PathFollower.h"
+#include "emergency/SoundBrain.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -46,8 +47,14 @@ void Emergency::PlayClip(const std::string& clip) {
     if (Engine::ClipPlayer* player = animator.Get()) player->Play(clip);
 }
 
-// The sound service plays the ambulance's sounds once it is there.
-void Emergency::Sound(Enum_Sounds, bool) {}
+void Emergency::Sound(Enum_Sounds sound, bool play) {
+    auto* sounds = Quillmoor::Core::Sounds::SoundBrain::Instance();
+    if (!sounds) return;
+    if (play)
+        sounds->PlaySound(sound);
+    else
+        sounds->StopSound(sound);
+}
 
 // --- The search -------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "board/LevelSenario.h"
 #include "core/GameBrain.h"
 #include "emergency/Emergency.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
@@ -145,14 +146,21 @@ TEST_F(EmergencyTest, TheFrontLineWinsOneAndAHalfSecondsLater) {
     GameEvents::OnEmergencyReachedEndpoint.Add(static_cast<void*>(nullptr), [&] {
         endpoint.push_back(world.App().GetClock().Time());
     }, this);
+    auto siren = [&] {
+        Engine::Object* sound = world.App().GetScene().Find("AmbulanceLongMove");
+        auto* source = sound ? sound->GetComponent<Engine::AudioSource>() : nullptr;
+        return source && source->IsPlaying();
+    };
     BoardChanged();
     world.App().Step(18);
     ASSERT_EQ(endpoint.size(), 1u);
     EXPECT_TRUE(Senario().isLevelCompleted) << "swipes do nothing from here on";
+    EXPECT_TRUE(siren()) << "the long siren while it drives off";
     world.App().StepSeconds(1.45);
     EXPECT_STREQ(State(), "GamePlayState");
     world.App().StepSeconds(0.1);
     EXPECT_STREQ(State(), "LevelSuccessState");
+    EXPECT_FALSE(siren());
     GameEvents::OnEmergencyReachedEndpoint.Remove(static_cast<void*>(nullptr), this);
 }
 
