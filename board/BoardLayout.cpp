@@ -27,6 +27,7 @@ bool BoardLayout::EnsureBuilt() {
         for (size_t i = 0; i < plans.size(); ++i) BuildArea(i);
         for (size_t i = 0; i < plans.size(); ++i) PlaceCars(i);
         for (size_t i = 0; i < plans.size(); ++i) SpawnPatrols(i);
+        BuildExitPaths();
     } catch (...) {
         // Nothing half built stays behind.
         for (const auto& area : areas)
@@ -109,6 +110,22 @@ void BoardLayout::SpawnPatrols(size_t index) {
         patrol->targetSlots.clear();
         for (const Engine::Vec2i& coords : chain.slots) patrol->targetSlots.emplace_back(brain->SlotAt(coords));
         object->GetTransform().SetPosition(brain->SlotAt(chain.slots.front())->GetObject().GetTransform().Position());
+    }
+}
+
+// Straight on from the front-line slot, easing into the middle of the exit road, then far up it.
+void BoardLayout::BuildExitPaths() {
+    const size_t last = plans.size() - 1;
+    const BoardAreaPlan& plan = plans[last];
+    CarSlotsBrain* area = areas[last].Get();
+    Engine::Scene& scene = GetObject().GetScene();
+    for (int x = 0; x < plan.columnCount; ++x) {
+        const Engine::Vec3 from = plan.SlotPosition({x, 0});
+        Engine::Object* object = scene.CreateObject("Exit " + std::to_string(x), &area->GetObject());
+        auto* path = object->AddComponent<Engine::CurvePath>();
+        path->SetPoints({from, from + Engine::Vec3(0, 0, plan.spaceRow), Engine::Vec3(from.x * 0.3f, 0, from.z + 3 * plan.spaceRow),
+                         Engine::Vec3(0, 0, from.z + 6 * plan.spaceRow), Engine::Vec3(0, 0, from.z + 16 * plan.spaceRow)});
+        exitPaths.emplace_back(path);
     }
 }
 

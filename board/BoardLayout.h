@@ -24,6 +24,7 @@
 #include "board/BoardAreaPlan.h"
 #include "board/CarSlotsBrain.h"
 #include "engine/assets/DataReader.h"
+#include "engine/path/CurvePath.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -46,6 +47,9 @@ public:
 
     // The areas built, first and second (null when there is none or the board is not built).
     CarSlotsBrain* Area(size_t index) const;
+    // The ambulance's ways off the board: one per column of the last area's front line, from
+    // that slot up the exit road and out of sight.
+    const std::vector<Engine::Ref<Engine::CurvePath>>& ExitPaths() const { return exitPaths; }
     // The plans read, one per area, patrol chains included (empty before the build).
     const std::vector<BoardAreaPlan>& Plans() const { return plans; }
     // The board's file as messages name it.
@@ -58,12 +62,14 @@ private:
 
     void CheckPlacedCars() const;
     void BuildArea(size_t index);
+    void BuildExitPaths();
     void PlaceCars(size_t index);
     void SpawnPatrols(size_t index);
 
     State state = State::NotBuilt;
     std::vector<BoardAreaPlan> plans;
     std::vector<Engine::Ref<CarSlotsBrain>> areas;
+    std::vector<Engine::Ref<Engine::CurvePath>> exitPaths;
 };
 
 }  // namespace GAME::Scripts

@@ -117,6 +117,7 @@ bool LevelSenario::TakeLayoutAreas() {
     if (!layout->EnsureBuilt()) return false;
     firstArea = layout->Area(0);
     secondArea = layout->Area(1);
+    ambulancePaths = layout->ExitPaths();
     return true;
 }
 

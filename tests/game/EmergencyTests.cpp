@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/scene/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "board/PatrolObstacle.h"
 #include "support/TestSupport.h"
@@ -156,12 +157,32 @@ TEST_F(EmergencyTest, TheFrontLineWinsOneAndAHalfSecondsLater) {
     ASSERT_EQ(endpoint.size(), 1u);
     EXPECT_TRUE(Senario().isLevelCompleted) << "swipes do nothing from here on";
     EXPECT_TRUE(siren()) << "the long siren while it drives off";
-    world.App().StepSeconds(1.45);
+    const float frontZ = Slot(1, 0)->GetObject().GetTransform().Position().z;
+    world.App().StepSeconds(0.5);
+    EXPECT_GT(ambulance->GetObject().GetTransform().Position().z, frontZ + 2.0f) << "up its exit path";
+    world.App().StepSeconds(0.95);
     EXPECT_STREQ(State(), "GamePlayState");
     world.App().StepSeconds(0.1);
     EXPECT_STREQ(State(), "LevelSuccessState");
     EXPECT_FALSE(siren());
     GameEvents::OnEmergencyReachedEndpoint.Remove(static_cast<void*>(nullptr), this);
+}
+
+TEST_F(EmergencyTest, ACarInFrontHoldsTheExitDrive) {
+    Start({"x  x  x", "x  A  x"});
+    BoardChanged();
+    world.App().Step(18);
+    // A car parked 1.5 units up the exit path: the ambulance waits behind it.
+    Engine::Object* blocker = world.App().GetScene().CreateObject("Blocker");
+    blocker->SetLayer(Engine::Layers::NameToLayer("Car"));
+    blocker->GetTransform().SetPosition(ambulance->GetObject().GetTransform().Position() + Engine::Vec3(0, 0.5f, 1.5f));
+    blocker->AddComponent<Engine::BoxCollider>()->SetSize({1, 1, 0.5f});
+    const Engine::Vec3 held = ambulance->GetObject().GetTransform().Position();
+    world.App().StepSeconds(0.5);
+    EXPECT_EQ(ambulance->GetObject().GetTransform().Position(), held);
+    world.App().GetScene().Destroy(blocker);
+    world.App().StepSeconds(0.5);
+    EXPECT_GT(ambulance->GetObject().GetTransform().Position().z, held.z + 1.0f);
 }
 
 TEST_F(EmergencyTest, ASecondAreaIsCrossedInTwoSecondsAndWonAtOnceThere) {
