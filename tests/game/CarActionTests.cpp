@@ -21,7 +21,7 @@ namespace {
 
 using RecordingCar = TestSupport::StandInCar;
 
-struct CarSpec {
+struct CarKind {
     Enum_CarColor color;
     Enum_CarType type;
     bool busy = false;
@@ -51,11 +51,11 @@ protected:
         senario->SetCurrentMoveCount(5);
     }
     CarSlot* Slot(int x, int y) { return area->SlotAt({x, y}); }
-    RecordingCar* Place(int x, int y, const CarSpec& spec) {
+    RecordingCar* Place(int x, int y, const CarKind& kind) {
         auto* car = world.App().GetScene().CreateObject("Car", &Slot(x, y)->GetObject())->AddComponent<RecordingCar>();
-        car->carColor = spec.color;
-        car->carType = spec.type;
-        car->isBusy = spec.busy;
+        car->carColor = kind.color;
+        car->carType = kind.type;
+        car->isBusy = kind.busy;
         car->mySlot = Engine::Ref<CarSlot>(Slot(x, y));
         Slot(x, y)->myCar = Engine::Ref<ICar>(car);
         return car;
@@ -75,9 +75,9 @@ constexpr auto L4 = Enum_CarType::Level4;
 TEST_F(CarActionTest, EachSwipeTakesTheFirstOutcomeThatHolds) {
     struct Case {
         const char* name;
-        CarSpec swiped;
+        CarKind swiped;
         bool neighbourPresent;
-        CarSpec neighbour;
+        CarKind neighbour;
         bool neighbourSlotBusy;
         bool neighbourSlotTakesCars;
         const char* expectedCall;  // "" for none

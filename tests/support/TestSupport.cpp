@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/GameBoot.h"
+#include "engine/prefs/Prefs.h"
 #include "support/StandInCars.h"
 
 namespace TestSupport {
@@ -27,6 +28,14 @@ std::filesystem::path TempFolder::Write(const std::string& relative, const std::
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
     return file;
+}
+
+Engine::HeadlessApp::Options HeadlessOptions(const std::filesystem::path& dataDir, const std::filesystem::path& userDir) {
+    Engine::HeadlessApp::Options options;
+    options.dataDir = dataDir;
+    options.userDir = userDir;
+    options.prefsBackend = std::make_unique<Engine::MemoryPrefsBackend>();
+    return options;
 }
 
 std::filesystem::path GameDataFolder() { return SG_DATA_DIR; }

@@ -25,6 +25,9 @@ private:
     std::filesystem::path path;
 };
 
+// Options of a headless app on these folders with its store in memory (no file is written).
+Engine::HeadlessApp::Options HeadlessOptions(const std::filesystem::path& dataDir, const std::filesystem::path& userDir);
+
 // The game's own data folder.
 std::filesystem::path GameDataFolder();
 // Where tests leave their pictures: screenshots/ of the build folder (made on first use).

@@ -85,11 +85,7 @@ protected:
     ~AnimatorTest() override { heard = nullptr; }
 
     static HeadlessApp::Options MakeOptions(const TestSupport::TempFolder& folder) {
-        HeadlessApp::Options options;
-        options.dataDir = folder.Path() / "data";
-        options.userDir = folder.Path() / "user";
-        options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
-        return options;
+        return TestSupport::HeadlessOptions(folder.Path() / "data", folder.Path() / "user");
     }
     // A car root with a Body below it, an event listener and an animator on the Car controller.
     Animator* MakeCar() {

@@ -21,11 +21,7 @@ public:
     RenderComponentTest() { app.Headless().SetFramebufferSize({540, 960}); }
 
     static HeadlessApp::Options MakeOptions(const TestSupport::TempFolder& folder) {
-        HeadlessApp::Options options;
-        options.dataDir = folder.Path() / "data";
-        options.userDir = folder.Path() / "user";
-        options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
-        return options;
+        return TestSupport::HeadlessOptions(folder.Path() / "data", folder.Path() / "user");
     }
     // A camera behind and above the origin, looking down at it at 40 degrees.
     Camera* MakeCamera(const char* tag = Camera::MAIN_CAMERA_TAG) {

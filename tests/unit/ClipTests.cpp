@@ -91,11 +91,7 @@ protected:
     ~ClipTest() override { listened = nullptr; }
 
     static HeadlessApp::Options MakeOptions(const TestSupport::TempFolder& folder) {
-        HeadlessApp::Options options;
-        options.dataDir = folder.Path() / "data";
-        options.userDir = folder.Path() / "user";
-        options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
-        return options;
+        return TestSupport::HeadlessOptions(folder.Path() / "data", folder.Path() / "user");
     }
     // An object with a Body and a Body/Roof below it, a tint and a shape.
     Object* MakeCar() {

@@ -24,10 +24,7 @@ public:
 // What an animation event does: the operation of that name on every component of the object.
 TEST(ComponentRegistry, InvokeOnObjectFitsTheArgumentOrLogsWhyNot) {
     TestSupport::TempFolder folder{"registry"};
-    HeadlessApp::Options options;
-    options.dataDir = folder.Path() / "data";
-    options.userDir = folder.Path() / "user";
-    options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
+    auto options = TestSupport::HeadlessOptions(folder.Path() / "data", folder.Path() / "user");
     HeadlessApp app(std::move(options));
     ComponentRegistry& registry = app.GetRegistry();
     registry.Register<Receiver>("Receiver")

@@ -19,11 +19,7 @@ namespace {
 class CurvePathTest : public ::testing::Test {
 protected:
     static HeadlessApp::Options MakeOptions(const TestSupport::TempFolder& folder) {
-        HeadlessApp::Options options;
-        options.dataDir = folder.Path();
-        options.userDir = folder.Path();
-        options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
-        return options;
+        return TestSupport::HeadlessOptions(folder.Path(), folder.Path());
     }
     CurvePath& Make(std::vector<Vec3> points, bool closed = false) {
         CurvePath* path = app.GetScene().CreateObject("Path")->AddComponent<CurvePath>();

@@ -31,10 +31,7 @@ private:
 class EventTest : public ::testing::Test {
 public:
     EventTest() {
-        HeadlessApp::Options options;
-        options.dataDir = folder.Path() / "data";
-        options.userDir = folder.Path() / "user";
-        options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
+        auto options = TestSupport::HeadlessOptions(folder.Path() / "data", folder.Path() / "user");
         app = std::make_unique<HeadlessApp>(std::move(options));
     }
     Listener* Make(const std::string& label) {

@@ -23,11 +23,7 @@ enum class BodyKind { None, Kinematic, Dynamic };
 class PhysicsTest : public ::testing::Test {
 public:
     static HeadlessApp::Options MakeOptions(const TestSupport::TempFolder& folder) {
-        HeadlessApp::Options options;
-        options.dataDir = folder.Path() / "data";
-        options.userDir = folder.Path() / "user";
-        options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
-        return options;
+        return TestSupport::HeadlessOptions(folder.Path() / "data", folder.Path() / "user");
     }
 
     // The layer of this name, defined on a free high layer the first time it is asked for.

@@ -19,10 +19,7 @@ public:
         folder.Write("data/Part.json", R"({ "name": "Part" })");
         for (int i = 0; i < 7; ++i) folder.Write("data/Stuff/File" + std::to_string(i) + ".json", "{}");
         folder.Write("data/Broken.json", R"({ "name": "Broken", "children": [ { "template": "Missing" } ] })");
-        HeadlessApp::Options options;
-        options.dataDir = folder.Path() / "data";
-        options.userDir = folder.Path() / "user";
-        options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
+        auto options = TestSupport::HeadlessOptions(folder.Path() / "data", folder.Path() / "user");
         app = std::make_unique<HeadlessApp>(std::move(options));
         app->GetScene().CreateObject("Boot");
     }

@@ -64,11 +64,7 @@ private:
 class SceneTest : public ::testing::Test {
 public:
     static HeadlessApp::Options MakeOptions(const TestSupport::TempFolder& folder) {
-        HeadlessApp::Options options;
-        options.dataDir = folder.Path() / "data";
-        options.userDir = folder.Path() / "user";
-        options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
-        return options;
+        return TestSupport::HeadlessOptions(folder.Path() / "data", folder.Path() / "user");
     }
 
     Recorder* Make(const std::string& label, Object* parent = nullptr) {

@@ -14,11 +14,7 @@ class SingletonTest : public ::testing::Test {
 protected:
     SingletonTest() : app(MakeOptions(folder)) {}
     static Engine::HeadlessApp::Options MakeOptions(const TestSupport::TempFolder& folder) {
-        Engine::HeadlessApp::Options options;
-        options.dataDir = folder.Path();
-        options.userDir = folder.Path();
-        options.prefsBackend = std::make_unique<Engine::MemoryPrefsBackend>();
-        return options;
+        return TestSupport::HeadlessOptions(folder.Path(), folder.Path());
     }
     Manager* AddManager(const char* name) { return app.GetScene().CreateObject(name)->AddComponent<Manager>(); }
 

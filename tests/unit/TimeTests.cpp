@@ -77,10 +77,7 @@ private:
 class RoutineTest : public ::testing::Test {
 public:
     RoutineTest() {
-        HeadlessApp::Options options;
-        options.dataDir = folder.Path() / "data";
-        options.userDir = folder.Path() / "user";
-        options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
+        auto options = TestSupport::HeadlessOptions(folder.Path() / "data", folder.Path() / "user");
         app = std::make_unique<HeadlessApp>(std::move(options));
         waiter = app->GetScene().CreateObject("waiter")->AddComponent<Waiter>();
         waiter->journal = &journal;

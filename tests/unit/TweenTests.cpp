@@ -26,11 +26,7 @@ using Journal = std::vector<std::string>;
 class TweenTest : public ::testing::Test {
 protected:
     static HeadlessApp::Options MakeOptions(const TestSupport::TempFolder& folder) {
-        HeadlessApp::Options options;
-        options.dataDir = folder.Path();
-        options.userDir = folder.Path();
-        options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
-        return options;
+        return TestSupport::HeadlessOptions(folder.Path(), folder.Path());
     }
 
     Object* Make(const std::string& name, Object* parent = nullptr) { return scene.CreateObject(name, parent); }
