@@ -104,7 +104,8 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
         .Field("fromLeft", &GAME::Scripts::Emergency::fromLeft)
         .Field("fromRight", &GAME::Scripts::Emergency::fromRight)
         .Field("animator", &GAME::Scripts::Emergency::animator)
-        .Field("hitAnimator", &GAME::Scripts::Emergency::hitAnimator);
+        .Field("hitAnimator", &GAME::Scripts::Emergency::hitAnimator)
+        .Method("CompleteHitOtherCar", &GAME::Scripts::Emergency::CompleteHitOtherCar);
     registry.Register<GAME::Scripts::PathFollower>("PathFollower")
         .Field("followedPath", &GAME::Scripts::PathFollower::followedPath)
         .Field("endOfPathInstruction", &GAME::Scripts::PathFollower::endOfPathInstruction)

@@ -335,15 +335,40 @@ Engine::Routine Emergency::ShowEmoji() {
 }
 
 // --- Player-driven moves ---------------------------------------------------------------------------
-// A swipe slides it into a free neighbour slot; its own clips and timings for this come with
-// the ambulance's player moves.
 
-void Emergency::StartMove(std::shared_ptr<CarCallback> callback, Vec2i) {
+void Emergency::StartMove(std::shared_ptr<CarCallback> callback, Vec2i direction) {
+    const Vec3 end = callback->secondSlot->GetObject().GetTransform().Position();
+    const float d = static_cast<float>(direction.x);
     lastSlot = mySlot;
     targetSlot = callback->secondSlot;
+    lastMoveState = canMove;
+    canMove = false;
+    auto sequence = Engine::Tweens::NewSequence(this);
+    _sequence = sequence;
     GameEvents::OnCarMoveStart.Raise();
-    const Vec3 end = callback->secondSlot->GetObject().GetTransform().Position();
-    Engine::Tweens::Move(&GetObject(), end, 0.25f).SetEase(Engine::Ease::InQuad).OnComplete([this] { CompleteMove(); });
+    Engine::Object& self = GetObject();
+    if (direction.x != 0) {
+        // Sideways it overshoots a tenth of a unit and settles, leaning a degree against the move.
+        sequence.Append(Engine::Tweens::Move(&self, end, 0.1f).SetEase(Engine::Ease::InQuad).OnStart([this, d] {
+                PlayClip(d < 0 ? toLeft : toRight);
+            }))
+            .Append(Engine::Tweens::MoveX(&self, end.x + 0.1f * d, 0.025f).OnStart([this, d] {
+                PlayClip(d < 0 ? fromLeft : fromRight);
+            }))
+            .Append(Engine::Tweens::Move(&self, end, 0.1f).SetEase(Engine::Ease::InSine))
+            .Join(Engine::Tweens::Rotate(&self, Vec3(0, -d, 0), 0.05f).SetEase(Engine::Ease::InSine))
+            .Append(Engine::Tweens::Rotate(&self, Vec3(0.0f), 0.025f).SetEase(Engine::Ease::InSine));
+    } else {
+        const bool forward = direction.y == -1;
+        sequence.Append(Engine::Tweens::Move(&self, end, 0.25f).SetEase(Engine::Ease::InQuad).OnStart([this, forward] {
+            PlayClip(forward ? toFront : toBack);
+        }));
+        Engine::Tweens::NewSequence(this).AppendInterval(0.15f).OnComplete([this, forward] {
+            PlayClip(forward ? toBack : toFront);
+        });
+        Engine::Tweens::NewSequence(this).AppendInterval(0.22f).OnComplete([this] { PlayClip(idle); });
+    }
+    sequence.OnComplete([this] { CompleteMove(); });
 }
 
 void Emergency::CompleteMove() {
@@ -351,19 +376,62 @@ void Emergency::CompleteMove() {
     CarSlot* from = lastSlot.Get();
     if (!to) return;
     GetObject().GetTransform().SetParent(&to->GetObject().GetTransform(), true);
+    mySlot = targetSlot;
     if (from) {
-        from->myCar.Reset();
         from->isBusy = false;
+        from->myCar.Reset();
     }
+    canMove = lastMoveState;
     to->myCar = Engine::Ref<ICar>(this);
     to->isBusy = false;
-    mySlot = targetSlot;
-    isBusy = false;
     lastMoveTime = static_cast<float>(Engine::App::Current().GetClock().Time());
+    isBusy = false;
     GameEvents::OnCarMoveEnd.Raise();
 }
 
-// Nothing to animate yet: the bump ends as it starts, with nothing left busy.
-void Emergency::StartHitOtherCar(std::shared_ptr<CarCallback>, Vec2i) {}
+void Emergency::StartHitOtherCar(std::shared_ptr<CarCallback> callback, Vec2i direction) {
+    lastSlot = mySlot;
+    targetSlot = callback->secondSlot;
+    CarSlot* target = targetSlot.Get();
+    ICar* other = target ? target->myCar.Get() : nullptr;
+    if (target) target->isBusy = true;
+    if (other) other->isBusy = true;
+    if (CarSlot* slot = mySlot.Get()) slot->isBusy = true;
+    isBusy = true;
+    std::string mine, theirs;
+    if (direction == Vec2i(0, 1)) {
+        mine = "Back";
+        theirs = "Front";
+    } else if (direction == Vec2i(0, -1)) {
+        mine = "Front";
+        theirs = "Back";
+    } else if (direction == Vec2i(-1, 0)) {
+        mine = "Left";
+        theirs = "Right";
+    } else if (direction == Vec2i(1, 0)) {
+        mine = "Right";
+        theirs = "Left";
+    }
+    if (auto* animator = hitAnimator.Get()) animator->SetTrigger("HitTo" + mine);
+    if (other)
+        if (auto* animator = other->GetObject().GetComponent<Engine::Animator>()) animator->SetTrigger("GetHitFrom" + theirs);
+}
+
+// The bump clip's end calls it.
+void Emergency::CompleteHitOtherCar() {
+    if (CarSlot* target = targetSlot.Get()) {
+        target->isBusy = false;
+        if (ICar* other = target->myCar.Get()) other->isBusy = false;
+    }
+    if (CarSlot* slot = mySlot.Get()) slot->isBusy = false;
+    isBusy = false;
+}
+
+void Emergency::TriggerAnimation(const std::string& targetAnimation) {
+    if (auto* animator = hitAnimator.Get()) {
+        animator->SetEnabled(true);
+        animator->SetTrigger(targetAnimation);
+    }
+}
 
 }  // namespace GAME::Scripts

@@ -35,6 +35,8 @@ public:
     Engine::Ref<CarSlot> lastSlot;
     Engine::Ref<CarSlot> targetSlot;
     bool isMoving = false;
+    // canMove as it was when a player's move began; restored when it ends.
+    bool lastMoveState = false;
     // Game time of the player's last move of it or of its last impatience emoji.
     float lastMoveTime = 0.0f;
     // The slots the running step holds busy: its start, its side slot (sideways) and its target.
@@ -59,8 +61,8 @@ public:
     void OnSetNextCarPoint() override {}
     void CompleteMove() override;
     void CompleteMerge() override {}
-    void CompleteHitOtherCar() override {}
-    void TriggerAnimation(const std::string&) override {}
+    void CompleteHitOtherCar() override;
+    void TriggerAnimation(const std::string& targetAnimation) override;
     void SetAnimEventTriggerCar(ICar*) override {}
 
     // A crash into a patrol (while it drives) or a road car (always) throws it and fails the level.

@@ -168,6 +168,37 @@ TEST_F(EmergencyTest, TheFrontLineWinsOneAndAHalfSecondsLater) {
     GameEvents::OnEmergencyReachedEndpoint.Remove(static_cast<void*>(nullptr), this);
 }
 
+TEST_F(EmergencyTest, ThePlayerSlidesItSidewaysInAQuarterOfASecondAndItSearchesFromThere) {
+    Start({"R1 R1 R1", "B1 G1 x", "x  A  x"});
+    const int moves = Senario().CurrentMoveCount();
+    Senario().CheckCarAction(ambulance, {1, 0});
+    EXPECT_EQ(Senario().CurrentMoveCount(), moves - 1);
+    EXPECT_FALSE(ambulance->canMove);
+    world.App().Step(14);
+    EXPECT_TRUE(ambulance->isBusy);
+    world.App().Step();  // 15 frames: 0.25 s
+    EXPECT_EQ(ambulance->GetObject().GetTransform().Position(), Slot(2, 2)->GetObject().GetTransform().Position());
+    EXPECT_EQ(ambulance->GetObject().GetTransform().Rotation(), Engine::IdentityQuat());
+    EXPECT_TRUE(ambulance->canMove);
+    EXPECT_NEAR(ambulance->lastMoveTime, world.App().GetClock().Time(), 1e-6);
+    // From (2, 2) straight ahead is free: its own search drives it on at once.
+    EXPECT_TRUE(ambulance->isMoving);
+    world.App().Step(18);
+    EXPECT_EQ(At(), Vec2i(2, 1));
+}
+
+TEST_F(EmergencyTest, ABumpByThePlayerHoldsBothUntilTheClipEnds) {
+    Start({"R1 R1 R1", "B1 G1 B1", "x  A  x"});
+    ICar* other = Slot(1, 1)->myCar.Get();
+    const int moves = Senario().CurrentMoveCount();
+    Senario().CheckCarAction(ambulance, {0, -1});
+    EXPECT_EQ(Senario().CurrentMoveCount(), moves) << "a bump spends no move";
+    EXPECT_TRUE(ambulance->isBusy && other->isBusy && Slot(1, 1)->isBusy && Slot(1, 2)->isBusy);
+    ASSERT_TRUE(world.App().StepUntil([&] { return !ambulance->isBusy; }, 60)) << "the bump clip ends the bump";
+    EXPECT_FALSE(other->isBusy || Slot(1, 1)->isBusy || Slot(1, 2)->isBusy);
+    EXPECT_EQ(At(), Vec2i(1, 2));
+}
+
 TEST_F(EmergencyTest, ACarInFrontHoldsTheExitDrive) {
     Start({"x  x  x", "x  A  x"});
     BoardChanged();
