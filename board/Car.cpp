@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "board/AnimEventTrigger.h"
+#include "board/BumpTriggers.h"
 #include "board/CarSlot.h"
 #include "board/CarTemplates.h"
 #include "board/GameEvents.h"
@@ -297,28 +298,12 @@ void Car::SetAnimEventTriggerCar(ICar* targetCar) {
 void Car::StartHitOtherCar(std::shared_ptr<CarCallback> callback, Vec2i direction) {
     targetSlot = callback->secondSlot;
     ICar* other = callback->SecondCar();
-    if (CarSlot* slot = callback->secondSlot.Get()) slot->isBusy = true;
-    if (other) other->isBusy = true;
-    if (CarSlot* slot = mySlot.Get()) slot->isBusy = true;
-    isBusy = true;
-    std::string mine, theirs;
-    if (direction == Vec2i(0, 1)) {
-        mine = "Back";
-        theirs = "Front";
-    } else if (direction == Vec2i(0, -1)) {
-        mine = "Front";
-        theirs = "Back";
-    } else if (direction == Vec2i(-1, 0)) {
-        mine = "Left";
-        theirs = "Right";
-    } else if (direction == Vec2i(1, 0)) {
-        mine = "Right";
-        theirs = "Left";
-    }
+    SetBumpBusy(targetSlot.Get(), true);
+    const BumpTriggers triggers = BumpTriggers::For(direction);
     GameEvents::OnCarHitStart.Raise();
-    if (auto* animator = RootAnimator()) animator->SetTrigger("HitTo" + mine);
+    if (auto* animator = RootAnimator()) animator->SetTrigger(triggers.hitTo);
     if (Car* car = AsCar(other))
-        if (auto* animator = car->RootAnimator()) animator->SetTrigger("GetHitFrom" + theirs);
+        if (auto* animator = car->RootAnimator()) animator->SetTrigger(triggers.getHitFrom);
     Engine::Ref<ICar> otherRef(other);
     NewSequence(this).AppendInterval(0.1f).OnComplete([otherRef] {
         if (ICar* car = otherRef.Get())
@@ -327,12 +312,7 @@ void Car::StartHitOtherCar(std::shared_ptr<CarCallback> callback, Vec2i directio
 }
 
 void Car::CompleteHitOtherCar() {
-    if (CarSlot* slot = targetSlot.Get()) {
-        slot->isBusy = false;
-        if (ICar* car = slot->myCar.Get()) car->isBusy = false;
-    }
-    if (CarSlot* slot = mySlot.Get()) slot->isBusy = false;
-    isBusy = false;
+    SetBumpBusy(targetSlot.Get(), false);
     GameEvents::OnCarHitEnd.Raise();
 }
 

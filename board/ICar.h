@@ -38,6 +38,9 @@ public:
     virtual void SetAnimEventTriggerCar(ICar* targetCar) = 0;
 
 protected:
+    // A bump holds this car, its slot, the bumped slot and its car busy until the clip ends.
+    void SetBumpBusy(CarSlot* bumped, bool busy);
+
     // The action a merge works on, kept until the merge has completed.
     std::shared_ptr<CarCallback> _callBackHolder;
 };

@@ -1,5 +1,6 @@
 #include "emergency/Emergency.h"
 
+#include "board/BumpTriggers.h"
 #include "board/CarSlot.h"
 #include "board/GameEvents.h"
 #include "board/LevelSenario.h"
@@ -65,11 +66,14 @@ bool Emergency::CheckCoords(Vec2i coords) const {
     return slot && !slot->myCar && !slot->isBusy;
 }
 
-bool Emergency::IsPathCanContinue() const {
-    if (busySlots.empty() || !busySlots.back()) return false;
-    const Vec2i at = busySlots.back()->myCoords;
+bool Emergency::WayOnFrom(Vec2i at) const {
     return CheckCoords({at.x, at.y - 1}) || (CheckCoords({at.x - 1, at.y}) && CheckCoords({at.x - 1, at.y - 1})) ||
            (CheckCoords({at.x + 1, at.y}) && CheckCoords({at.x + 1, at.y - 1}));
+}
+
+bool Emergency::IsPathCanContinue() const {
+    if (busySlots.empty() || !busySlots.back()) return false;
+    return WayOnFrom(busySlots.back()->myCoords);
 }
 
 void Emergency::DetectPath() {
@@ -257,12 +261,7 @@ void Emergency::GoToStartPosition() {
                     // The way on is tested from the start slot itself: the entry holds no step's slots.
                     .Join(Engine::Tweens::DelayedCall(this, 0.1f, [this] {
                         const CarSlot* slot = mySlot.Get();
-                        if (!slot) return;
-                        const Vec2i at = slot->myCoords;
-                        const bool wayOn = CheckCoords({at.x, at.y - 1}) ||
-                                           (CheckCoords({at.x - 1, at.y}) && CheckCoords({at.x - 1, at.y - 1})) ||
-                                           (CheckCoords({at.x + 1, at.y}) && CheckCoords({at.x + 1, at.y - 1}));
-                        if (!wayOn) PlayClip(toBack);
+                        if (slot && !WayOnFrom(slot->myCoords)) PlayClip(toBack);
                     }))
                     .Join(Engine::Tweens::Rotate(&self, Vec3(0.0f), 0.2f).SetEase(Engine::Ease::InOutSine).SetDelay(0.29f))
                     .OnComplete([this] { EntryEnd(); });
@@ -392,40 +391,16 @@ void Emergency::CompleteMove() {
 void Emergency::StartHitOtherCar(std::shared_ptr<CarCallback> callback, Vec2i direction) {
     lastSlot = mySlot;
     targetSlot = callback->secondSlot;
-    CarSlot* target = targetSlot.Get();
-    ICar* other = target ? target->myCar.Get() : nullptr;
-    if (target) target->isBusy = true;
-    if (other) other->isBusy = true;
-    if (CarSlot* slot = mySlot.Get()) slot->isBusy = true;
-    isBusy = true;
-    std::string mine, theirs;
-    if (direction == Vec2i(0, 1)) {
-        mine = "Back";
-        theirs = "Front";
-    } else if (direction == Vec2i(0, -1)) {
-        mine = "Front";
-        theirs = "Back";
-    } else if (direction == Vec2i(-1, 0)) {
-        mine = "Left";
-        theirs = "Right";
-    } else if (direction == Vec2i(1, 0)) {
-        mine = "Right";
-        theirs = "Left";
-    }
-    if (auto* animator = hitAnimator.Get()) animator->SetTrigger("HitTo" + mine);
+    ICar* other = callback->SecondCar();
+    SetBumpBusy(targetSlot.Get(), true);
+    const BumpTriggers triggers = BumpTriggers::For(direction);
+    if (auto* animator = hitAnimator.Get()) animator->SetTrigger(triggers.hitTo);
     if (other)
-        if (auto* animator = other->GetObject().GetComponent<Engine::Animator>()) animator->SetTrigger("GetHitFrom" + theirs);
+        if (auto* animator = other->GetObject().GetComponent<Engine::Animator>()) animator->SetTrigger(triggers.getHitFrom);
 }
 
 // The bump clip's end calls it.
-void Emergency::CompleteHitOtherCar() {
-    if (CarSlot* target = targetSlot.Get()) {
-        target->isBusy = false;
-        if (ICar* other = target->myCar.Get()) other->isBusy = false;
-    }
-    if (CarSlot* slot = mySlot.Get()) slot->isBusy = false;
-    isBusy = false;
-}
+void Emergency::CompleteHitOtherCar() { SetBumpBusy(targetSlot.Get(), false); }
 
 void Emergency::TriggerAnimation(const std::string& targetAnimation) {
     if (auto* animator = hitAnimator.Get()) {

@@ -74,6 +74,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // The way-on rule from a slot: straight on, or either side lane with its corner.
+    bool WayOnFrom(Engine::Vec2i at) const;
     void MoveOnPath();
     void OnReachedTarget(int targetPathIndex);
     void OnReachedLastLine();

@@ -131,14 +131,9 @@ void Animator::LateUpdate() {
     // A handler may destroy this animator or its object (even at once) or change its state:
     // from then on nothing here is touched.
     const Ref<Animator> self(this);
-    const Ref<Object> owner(&object);
     const uint64_t pass = serial;
-    const ComponentRegistry& registry = App::Current().GetRegistry();
-    for (const ClipEvent* event : passed) {
-        if (!self || serial != pass || !owner) return;
-        registry.InvokeOnObject(*owner, event->name, event->argument);
-    }
-    if (!self || serial != pass || !reachedEnd || clip->Wrap() != ClipWrap::Once) return;
+    if (!ClipPlayhead::RaiseEvents(object, passed, [&] { return self && serial == pass; })) return;
+    if (!reachedEnd || clip->Wrap() != ClipWrap::Once) return;
     const int next = controller->States()[static_cast<size_t>(state)].next;
     if (next < 0) return;
     Enter(next);

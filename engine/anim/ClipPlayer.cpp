@@ -76,14 +76,9 @@ void ClipPlayer::LateUpdate() {
     // A handler may destroy this player (even at once) or play, stop or move it: from then on
     // nothing here is touched.
     const Ref<ClipPlayer> self(this);
-    const Ref<Object> owner(&object);
     const uint64_t pass = serial;
-    const ComponentRegistry& registry = App::Current().GetRegistry();
-    for (const ClipEvent* event : passed) {
-        if (!self || serial != pass || !owner) return;
-        registry.InvokeOnObject(*owner, event->name, event->argument);
-    }
-    if (reachedEnd && self && serial == pass) OnFinished.Raise();
+    if (!ClipPlayhead::RaiseEvents(object, passed, [&] { return self && serial == pass; })) return;
+    if (reachedEnd) OnFinished.Raise();
 }
 
 }  // namespace Engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/app/App.h"
+#include "engine/scene/Ref.h"
 #include "engine/time/Clock.h"
 
 namespace Engine {
@@ -51,6 +53,17 @@ bool ClipPlayhead::Advance(double delta, std::vector<const ClipEvent*>& passed) 
 
 void ClipPlayhead::Sample(Object& root) const {
     if (clip) clip->Sample(root, static_cast<float>(time));
+}
+
+bool ClipPlayhead::RaiseEvents(Object& owner, const std::vector<const ClipEvent*>& passed,
+                               const std::function<bool()>& stillCurrent) {
+    const Ref<Object> alive(&owner);
+    const ComponentRegistry& registry = App::Current().GetRegistry();
+    for (const ClipEvent* event : passed) {
+        if (!alive || !stillCurrent()) return false;
+        registry.InvokeOnObject(*alive, event->name, event->argument);
+    }
+    return alive && stillCurrent();
 }
 
 }  // namespace Engine

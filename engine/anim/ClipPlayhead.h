@@ -7,6 +7,7 @@
 // an event at 0 with the first move after a start, one at the clip's end when the end is
 // reached, several in one move when it passes several. A looping clip starts a new pass at each
 // wrap; a jump (SetTime) arms the events from the new time on.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,11 @@ public:
     bool Advance(double delta, std::vector<const ClipEvent*>& passed);
     // Sets the clip's pose at the current time below `root`.
     void Sample(Object& root) const;
+    // Calls each passed event's operation on the object's components, in order. A handler may
+    // destroy the object or the player, or play something else: once `stillCurrent` says so,
+    // the rest is dropped. Returns whether every event was raised.
+    static bool RaiseEvents(Object& owner, const std::vector<const ClipEvent*>& passed,
+                            const std::function<bool()>& stillCurrent);
 
 private:
     // Appends the events due by `until` in this pass.
