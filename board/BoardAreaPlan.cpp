@@ -67,6 +67,13 @@ void ReadRows(const Engine::DataReader& area, BoardAreaPlan& plan, bool isFirst)
     if (isFirst && !haveStart) rows.Fail("the first area has no ambulance start \"A\"");
 }
 
+std::string TemplateName(const Engine::DataReader& entry, Engine::Assets* assets) {
+    const Engine::DataReader name = entry.Field("template");
+    std::string value = name.As<std::string>();
+    if (value.empty() || (assets && !assets->Exists(value))) name.Fail("no template named \"" + value + "\"");
+    return value;
+}
+
 void ReadPatrols(const Engine::DataReader& area, BoardAreaPlan& plan, Engine::Assets* assets) {
     area.ForEach(
         "patrols",
@@ -80,11 +87,31 @@ void ReadPatrols(const Engine::DataReader& area, BoardAreaPlan& plan, Engine::As
                 if (!plan.Contains(chain.slots[i]))
                     slots.Element(i).Fail(Coords(chain.slots[i]) + " is outside the area's grid (" + GridSize(plan) +
                                           ")");
-            const Engine::DataReader name = entry.Field("template");
-            chain.templateName = name.As<std::string>();
-            if (chain.templateName.empty() || (assets && !assets->Exists(chain.templateName)))
-                name.Fail("no template named \"" + chain.templateName + "\"");
+            chain.templateName = TemplateName(entry, assets);
             plan.patrols.push_back(std::move(chain));
+        },
+        true);
+}
+
+void ReadRoadCars(const Engine::DataReader& area, BoardAreaPlan& plan, bool isLast, Engine::Assets* assets) {
+    if (!area.Has("roadCars")) return;
+    if (!isLast) area.Field("roadCars").Fail("road cars cross the exit road, which leaves the last area");
+    area.ForEach(
+        "roadCars",
+        [&](const Engine::DataReader& entry) {
+            entry.OnlyFields({"template", "ahead", "speed", "fromLeft", "start"});
+            RoadCarPlan car;
+            car.templateName = TemplateName(entry, assets);
+            car.ahead = entry.Get<float>("ahead");
+            if (!(car.ahead >= RoadCarPlan::MIN_AHEAD && car.ahead <= RoadCarPlan::MAX_AHEAD))
+                entry.Field("ahead").Fail("must lie from " + Number(RoadCarPlan::MIN_AHEAD) + " to " +
+                                          Number(RoadCarPlan::MAX_AHEAD) + " units beyond the front edge");
+            car.speed = entry.Get<float>("speed", car.speed);
+            if (!(car.speed > 0.0f)) entry.Field("speed").Fail("must be greater than 0");
+            car.fromLeft = entry.Get<bool>("fromLeft", true);
+            car.start = entry.Get<float>("start", 0.0f);
+            if (!(car.start >= 0.0f && car.start < 1.0f)) entry.Field("start").Fail("must be from 0 up to (not including) 1");
+            plan.roadCars.push_back(std::move(car));
         },
         true);
 }
@@ -110,7 +137,7 @@ std::vector<BoardAreaPlan> BoardAreaPlan::ReadAll(const Engine::DataReader& area
     std::vector<BoardAreaPlan> plans;
     for (size_t i = 0; i < areas.Size(); ++i) {
         const Engine::DataReader area = areas.Element(i);
-        area.OnlyFields({"rows", "spaceColumn", "spaceRow", "origin", "patrols"});
+        area.OnlyFields({"rows", "spaceColumn", "spaceRow", "origin", "patrols", "roadCars"});
         BoardAreaPlan plan;
         plan.field = area.Path();
         const bool isFirst = i == 0;
@@ -124,6 +151,7 @@ std::vector<BoardAreaPlan> BoardAreaPlan::ReadAll(const Engine::DataReader& area
                                       Number(plan.BackEdgeZ()) + ") must lie beyond the first's front line (z " +
                                       Number(plans.front().FrontEdgeZ()) + ")");
         ReadPatrols(area, plan, assets);
+        ReadRoadCars(area, plan, i + 1 == areas.Size(), assets);
         plans.push_back(std::move(plan));
     }
     return plans;

@@ -2,7 +2,9 @@
 // BoardAreaPlan: one area of a board as its file authors it, read and checked, before any slot
 // object exists. The board file (see BoardLayout) writes each area as rows of cell codes:
 //   { "rows": ["R1 .  B2", ".  A  x", "#  .  ."], "spaceColumn": 2.4, "spaceRow": 3.4,
-//     "origin": [0, 0, 0], "patrols": [{ "slots": [[0, 1], [1, 1]], "template": "Obstacles/Cone" }] }
+//     "origin": [0, 0, 0], "patrols": [{ "slots": [[0, 1], [1, 1]], "template": "Obstacles/Cone" }],
+//     "roadCars": [{ "template": "Obstacles/RoadCar", "ahead": 6, "speed": 6, "fromLeft": true,
+//                    "start": 0.5 }] }
 // Reading: the first string is row 0, the front line; each later string is one row further
 // back; within a string the cells go column 0, 1, ... from left to right. So the text looks like
 // the board seen from the camera behind the back row: the front line at the top of the page,
@@ -30,6 +32,24 @@ struct PatrolChain {
     std::string templateName;
 };
 
+// A road car crossing the exit road beyond the last area's front line: on a lane `ahead` world
+// units past the area's front edge, at `speed` units a second, from the left (towards +x) or
+// the right, starting `start` of the way along its lane (0 to 1), round and round.
+struct RoadCarPlan {
+    std::string templateName;
+    float ahead = 0.0f;
+    float speed = 6.0f;
+    bool fromLeft = true;
+    float start = 0.0f;
+
+    // The lane's half length: it runs from out of sight on one side to out of sight on the other.
+    static constexpr float LANE_HALF_LENGTH = 30.0f;
+    // A lane's width, and how far the lanes may lie beyond the front edge.
+    static constexpr float LANE_WIDTH = 3.2f;
+    static constexpr float MIN_AHEAD = 4.0f;
+    static constexpr float MAX_AHEAD = 40.0f;
+};
+
 struct BoardAreaPlan {
     int columnCount = 0;
     int rowCount = 0;
@@ -39,6 +59,8 @@ struct BoardAreaPlan {
     // Row y, element x.
     std::vector<std::vector<BoardCell>> cells;
     std::vector<PatrolChain> patrols;
+    // Only the last area has them: its exit road is the one they cross.
+    std::vector<RoadCarPlan> roadCars;
     // Where the area is written, for messages: "areas[0]".
     std::string field;
 

@@ -3,6 +3,7 @@
 #include "board/BoardPaint.h"
 #include "board/CarTemplates.h"
 #include "board/PatrolObstacle.h"
+#include "emergency/PathFollower.h"
 #include "engine/app/App.h"
 #include "engine/assets/DataError.h"
 
@@ -28,6 +29,7 @@ bool BoardLayout::EnsureBuilt() {
         for (size_t i = 0; i < plans.size(); ++i) PlaceCars(i);
         for (size_t i = 0; i < plans.size(); ++i) SpawnPatrols(i);
         BuildExitPaths();
+        SpawnRoadCars();
     } catch (...) {
         // Nothing half built stays behind.
         for (const auto& area : areas)
@@ -126,6 +128,36 @@ void BoardLayout::BuildExitPaths() {
         path->SetPoints({from, from + Engine::Vec3(0, 0, plan.spaceRow), Engine::Vec3(from.x * 0.3f, 0, from.z + 3 * plan.spaceRow),
                          Engine::Vec3(0, 0, from.z + 6 * plan.spaceRow), Engine::Vec3(0, 0, from.z + 16 * plan.spaceRow)});
         exitPaths.emplace_back(path);
+    }
+}
+
+// Each road car drives its own straight lane, round and round; it never waits for the ambulance,
+// so a crossing that is not clear when the ambulance drives off is a crash.
+void BoardLayout::SpawnRoadCars() {
+    const size_t last = plans.size() - 1;
+    const BoardAreaPlan& plan = plans[last];
+    CarSlotsBrain* area = areas[last].Get();
+    Engine::Scene& scene = GetObject().GetScene();
+    for (size_t i = 0; i < plan.roadCars.size(); ++i) {
+        const RoadCarPlan& car = plan.roadCars[i];
+        const float z = plan.FrontEdge() + car.ahead;
+        const float side = car.fromLeft ? -1.0f : 1.0f;
+        Engine::Object* lane = scene.CreateObject("Lane " + std::to_string(i), &area->GetObject());
+        auto* path = lane->AddComponent<Engine::CurvePath>();
+        path->SetPoints({{side * RoadCarPlan::LANE_HALF_LENGTH, 0, z}, {-side * RoadCarPlan::LANE_HALF_LENGTH, 0, z}});
+        Engine::Object* object = Engine::App::Current().Spawn(Engine::TemplateRef{car.templateName}, lane);
+        auto* follower = object->GetComponent<PathFollower>();
+        if (!follower || object->GetTag() != "ExtraRoadCar")
+            throw Engine::DataError(source.file, plan.field + ".roadCars[" + std::to_string(i) + "].template",
+                                    "the template \"" + car.templateName +
+                                        "\" needs the tag \"ExtraRoadCar\" and a PathFollower");
+        const float distance = car.start * path->Length();
+        object->GetTransform().SetPosition(path->PointAtDistance(distance, Engine::EndOfPathInstruction::Loop));
+        object->GetTransform().SetRotation(path->RotationAtDistance(distance, Engine::EndOfPathInstruction::Loop));
+        follower->followedPath = path;
+        follower->endOfPathInstruction = Engine::EndOfPathInstruction::Loop;
+        follower->speed = car.speed;
+        follower->bypassRaycast = true;
     }
 }
 

@@ -11,6 +11,8 @@
 //   "Area i"             at the area's origin, with the area's CarSlotsBrain
 //     "Slot x,y"         one per cell, with its CarSlot; a placed car ("R1") is its child
 //     "Paint"            the asphalt, lines, front line, barred slots and the exit road
+//     "Exit x"           the ambulance's way off the board from column x (last area)
+//     "Lane i"           road car i's lane across the exit road, with the road car (last area)
 // The CarSlotsBrain's carSlots[y][x] is the slot at (x, y); allSlots lists the back row first,
 // then row by row towards the front, each row from column 0 up (the intro slide takes the back
 // row's cars in this order).
@@ -65,6 +67,7 @@ private:
     void BuildExitPaths();
     void PlaceCars(size_t index);
     void SpawnPatrols(size_t index);
+    void SpawnRoadCars();
 
     State state = State::NotBuilt;
     std::vector<BoardAreaPlan> plans;

@@ -1,7 +1,10 @@
 #include "board/BoardPaint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -115,9 +118,31 @@ void BoardPaint::PaintArea(Engine::Object& parent, const BoardAreaPlan& area, co
     if (roadLength <= 0.0f) return;
     const float roadCentre = lotFront + roadLength * 0.5f;
     paint.Box("Road", 0.0f, roadCentre, {paved, 0.1f, roadLength}, -0.1f, ROAD);
-    for (float side : {-1.0f, 1.0f})
-        paint.Box("RoadKerb", side * (paved + KERB_WIDTH) * 0.5f, roadCentre, {KERB_WIDTH, KERB_HEIGHT, roadLength}, -0.05f,
-                  KERB);
+
+    // The lanes of the road cars cross it: each a strip from side to side with a dashed middle
+    // line; the exit road's kerbs stop at them.
+    std::vector<std::pair<float, float>> gaps;  // z from, z to, relative to the origin
+    for (const RoadCarPlan& car : area.roadCars) {
+        const float z = front + car.ahead;
+        gaps.emplace_back(z - RoadCarPlan::LANE_WIDTH * 0.5f, z + RoadCarPlan::LANE_WIDTH * 0.5f);
+        const float length = 2.0f * RoadCarPlan::LANE_HALF_LENGTH;
+        paint.Box("Lane", 0.0f, z, {length, 0.1f, RoadCarPlan::LANE_WIDTH}, -0.09f, ROAD);
+        for (float x = -RoadCarPlan::LANE_HALF_LENGTH + DASH_LENGTH; x < RoadCarPlan::LANE_HALF_LENGTH; x += 2.0f * DASH_LENGTH)
+            if (std::abs(x) > paved * 0.5f) paint.Mark("LaneDash", x, z, DASH_LENGTH, LINE_WIDTH, PAINT);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    float kerbFrom = lotFront;
+    auto kerbs = [&](float to) {
+        if (to <= kerbFrom) return;
+        for (float side : {-1.0f, 1.0f})
+            paint.Box("RoadKerb", side * (paved + KERB_WIDTH) * 0.5f, (kerbFrom + to) * 0.5f, {KERB_WIDTH, KERB_HEIGHT, to - kerbFrom},
+                      -0.05f, KERB);
+    };
+    for (const auto& [from, to] : gaps) {
+        kerbs(from);
+        kerbFrom = std::max(kerbFrom, to);
+    }
+    kerbs(lotFront + roadLength);
     const int dashes = static_cast<int>(roadLength / (2.0f * DASH_LENGTH));
     for (int b = 1; b < area.columnCount; ++b)
         for (int i = 0; i < dashes; ++i)

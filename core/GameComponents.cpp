@@ -19,6 +19,7 @@
 #include "emergency/CameraFollower.h"
 #include "emergency/Emergency.h"
 #include "emergency/PathFollower.h"
+#include "emergency/SirenLights.h"
 #include "emergency/SoundBrain.h"
 #include "ui/UIBrain.h"
 #include "ui/UITemplate.h"
@@ -106,6 +107,14 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
         .Field("animator", &GAME::Scripts::Emergency::animator)
         .Field("hitAnimator", &GAME::Scripts::Emergency::hitAnimator)
         .Method("CompleteHitOtherCar", &GAME::Scripts::Emergency::CompleteHitOtherCar);
+    registry.Register<GAME::Scripts::SirenLights>("SirenLights")
+        .Field("ambulance", &GAME::Scripts::SirenLights::ambulance)
+        .Field("leftLamp", &GAME::Scripts::SirenLights::leftLamp)
+        .Field("rightLamp", &GAME::Scripts::SirenLights::rightLamp)
+        .Field("leftColor", &GAME::Scripts::SirenLights::leftColor)
+        .Field("rightColor", &GAME::Scripts::SirenLights::rightColor)
+        .Field("dimLevel", &GAME::Scripts::SirenLights::dimLevel)
+        .Field("flashPeriod", &GAME::Scripts::SirenLights::flashPeriod);
     registry.Register<GAME::Scripts::PathFollower>("PathFollower")
         .Field("followedPath", &GAME::Scripts::PathFollower::followedPath)
         .Field("endOfPathInstruction", &GAME::Scripts::PathFollower::endOfPathInstruction)

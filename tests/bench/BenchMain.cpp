@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "engine/core/Log.h"
+
 namespace {
 
 // Rows come from each benchmark's counters: a counter named "x_us_y us" prints as "x_us_y: v us".
@@ -31,6 +33,8 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // The game's own information lines would bury the rows.
+    Engine::Log::SetPrintLevel(Engine::LogLevel::Warning);
     RowReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

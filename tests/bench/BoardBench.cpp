@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/BenchSupport.h"
 #include "board/Car.h"
 #include "board/LevelSenario.h"
 #include "core/LevelBrain.h"
@@ -27,28 +28,6 @@ using Json = nlohmann::json;
 
 constexpr int COLUMNS = 10;
 constexpr int ROWS = 20;
-constexpr int PLENTY_OF_MOVES = 1 << 30;
-
-// Microseconds of CPU time per iteration: (1e-6 × iterations / cpu seconds)⁻¹.
-benchmark::Counter MicrosecondsPerIteration() {
-    return benchmark::Counter(1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// The game with one level: a board of one area of these rows (front line first) and its level.
-void UseLevel(const TestSupport::GameWorld& world, const std::vector<std::string>& rows, const Json& level) {
-    const Json board = {{"name", "Bench_Level"},
-                        {"components",
-                         {{{"type", "LevelSenario"}},
-                          {{"type", "BoardLayout"},
-                           {"areas", {{{"rows", rows}, {"spaceColumn", 2.4}, {"spaceRow", 3.4}}}}}}}};
-    Json data = {{"levelNameType", "Id"},           {"levelName", "Bench_Level"}, {"prefab", "Levels/Bench_Board"},
-                 {"usableColors", {"Red"}},         {"usableTypes", {"Level1"}},  {"emergencyCarStartPoint", {0, ROWS - 1}},
-                 {"yCoordsSafeAreaStart", ROWS - 1}, {"minSpaceCount", {0, 0}},    {"maxMoveCount", PLENTY_OF_MOVES}};
-    data.merge_patch(level);
-    world.WriteData("Levels/Bench_Board", board.dump());
-    world.WriteData("Levels/Bench_Level", data.dump());
-    world.WriteData("Level Settings", R"({"Levels": ["Levels/Bench_Level"]})");
-}
 
 // A full board of placed cars, red Level1 in even columns and blue Level2 in odd ones, so that
 // every car of an even column bumps its right neighbour. The ambulance stands at the back left,
@@ -81,7 +60,7 @@ void FillPuzzleOfALargeArea(benchmark::State& state) {
     TestSupport::GameWorld world;
     std::vector<std::string> rows(ROWS, ".  .  .  .  .  .  .  .  .  .");
     rows.back() = "A  .  .  .  .  .  .  .  .  .";
-    UseLevel(world, rows,
+    Bench::UseLevel(world, rows,
              {{"usableColors", {"Red", "Blue", "Green", "Yellow"}},
               {"usableTypes", {"Level1", "Level2", "Level3", "Level4"}},
               {"minSpaceCount", {4, 5}}});
@@ -97,7 +76,7 @@ void FillPuzzleOfALargeArea(benchmark::State& state) {
         state.ResumeTiming();
         levels->LoadSameLevel(true, false);
     }
-    state.counters["fill_puzzle_us_area_10x20 us"] = MicrosecondsPerIteration();
+    state.counters["fill_puzzle_us_area_10x20 us"] = Bench::MicrosecondsPerIteration();
     state.counters["fill_puzzle_cars_area_10x20 cars"] =
         static_cast<double>(app.GetScene().FindObjectsOfType<ICar>().size());
 }
@@ -106,7 +85,7 @@ void FillPuzzleOfALargeArea(benchmark::State& state) {
 // in order and nothing starts, so the same call can repeat.
 void CheckCarActionBusy(benchmark::State& state) {
     TestSupport::GameWorld world;
-    UseLevel(world, FullBoardRows(false), Json::object());
+    Bench::UseLevel(world, FullBoardRows(false), Json::object());
     Engine::HeadlessApp& app = world.Boot();
     app.Step(30);  // past the intro slides
     LevelSenario& senario = *LevelSenario::Instance();
@@ -115,7 +94,7 @@ void CheckCarActionBusy(benchmark::State& state) {
     if (!swiped->isBusy) state.SkipWithError("the first swipe did not start a bump");
 
     for (auto _ : state) senario.CheckCarAction(swiped, {1, 0});
-    state.counters["check_car_action_us us"] = MicrosecondsPerIteration();
+    state.counters["check_car_action_us us"] = Bench::MicrosecondsPerIteration();
 }
 
 // A swipe into the empty slot beside it: the move's callback, the busy flags, a move spent (the
@@ -124,7 +103,7 @@ void CheckCarActionBusy(benchmark::State& state) {
 // the front line's last two slots.
 void CheckCarActionMove(benchmark::State& state) {
     TestSupport::GameWorld world;
-    UseLevel(world, FullBoardRows(true), Json::object());
+    Bench::UseLevel(world, FullBoardRows(true), Json::object());
     Engine::HeadlessApp& app = world.Boot();
     app.Step(30);
     LevelSenario& senario = *LevelSenario::Instance();
@@ -147,7 +126,7 @@ void CheckCarActionMove(benchmark::State& state) {
             break;
         }
     }
-    state.counters["check_car_action_us_move us"] = MicrosecondsPerIteration();
+    state.counters["check_car_action_us_move us"] = Bench::MicrosecondsPerIteration();
 }
 
 // One headless frame of a full board where every car is in a bump: each even-column car bumps
@@ -156,7 +135,7 @@ void CheckCarActionMove(benchmark::State& state) {
 // that the clips move all have work. The re-swipes of the pairs whose bump ended are included.
 void FrameWithAnimatingCars(benchmark::State& state) {
     TestSupport::GameWorld world;
-    UseLevel(world, FullBoardRows(false), Json::object());
+    Bench::UseLevel(world, FullBoardRows(false), Json::object());
     Engine::HeadlessApp& app = world.Boot();
     app.Step(30);
     LevelSenario& senario = *LevelSenario::Instance();
@@ -189,7 +168,7 @@ void FrameWithAnimatingCars(benchmark::State& state) {
         busyCars = bumpIdlePairs();
         app.Frame();
     }
-    state.counters["frame_cpu_us_cars_200_animating us"] = MicrosecondsPerIteration();
+    state.counters["frame_cpu_us_cars_200_animating us"] = Bench::MicrosecondsPerIteration();
     state.counters["frame_cars_animating cars"] = busyCars;
 }
 

@@ -2,6 +2,7 @@
 // own overhead per frame (snapshots, hook dispatch, the routine and destroy phases).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/prefs/Prefs.h"
 
@@ -27,9 +28,8 @@ void FrameWithHookedObjects(benchmark::State& state) {
     app.Step(2);  // past every Start
 
     for (auto _ : state) app.Frame();
-    // CPU microseconds per frame: (1e-6 × iterations / cpu seconds)⁻¹.
     state.counters["frame_cpu_us_objects_" + std::to_string(count) + " us"] =
-        benchmark::Counter(1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        Bench::MicrosecondsPerIteration();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // fixed step for its contacts, with neighbours side by side in the sweep.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -29,7 +30,7 @@ void PhysicsStepWithTriggerBoxes(benchmark::State& state) {
 
     for (auto _ : state) app.GetPhysics().Step(scene, 0.02f);
     state.counters["physics_step_us_bodies_" + std::to_string(count) + " us"] =
-        benchmark::Counter(1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        Bench::MicrosecondsPerIteration();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
@@ -83,7 +84,7 @@ void UiFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(list.vertices.data());
     }
     state.counters["ui_frame_cpu_us_elements_" + std::to_string(count) + " us"] =
-        benchmark::Counter(1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        Bench::MicrosecondsPerIteration();
     state.counters["ui_draw_calls_elements_" + std::to_string(count)] =
         benchmark::Counter(static_cast<double>(list.commands.size()));
 }

@@ -14,6 +14,11 @@
 #include "board/LevelSenario.h"
 #include "core/GameBrain.h"
 #include "emergency/Emergency.h"
+#include "emergency/PathFollower.h"
+#include "emergency/SirenLights.h"
+#include "engine/anim/Clip.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,11 +37,13 @@ using Json = nlohmann::json;
 class EmergencyTest : public ::testing::Test {
 protected:
     // A board of these rows (front line first) with the ambulance at "A"; an optional second
-    // area's rows. No random cars: every empty cell is "x".
-    void Start(const std::vector<std::string>& rows, const std::vector<std::string>& second = {}, int moves = 10) {
+    // area's rows; more fields of the last area. No random cars: every empty cell is "x".
+    void Start(const std::vector<std::string>& rows, const std::vector<std::string>& second = {}, int moves = 10,
+               const Json& lastArea = Json::object()) {
         Json areas = Json::array({{{"rows", rows}, {"spaceColumn", 2.4}, {"spaceRow", 3.4}}});
         if (!second.empty())
             areas.push_back({{"rows", second}, {"spaceColumn", 2.4}, {"spaceRow", 3.4}, {"origin", {0, 0, 40}}});
+        areas.back().update(lastArea);
         const Json board = {{"name", "Drive"},
                             {"components", {{{"type", "LevelSenario"}}, {{"type", "BoardLayout"}, {"areas", areas}}}}};
         Vec2i start{0, 0};
@@ -197,6 +204,101 @@ TEST_F(EmergencyTest, ABumpByThePlayerHoldsBothUntilTheClipEnds) {
     ASSERT_TRUE(world.App().StepUntil([&] { return !ambulance->isBusy; }, 60)) << "the bump clip ends the bump";
     EXPECT_FALSE(other->isBusy || Slot(1, 1)->isBusy || Slot(1, 2)->isBusy);
     EXPECT_EQ(At(), Vec2i(1, 2));
+}
+
+// The body clips a path step plays, in order, each start of a clip counted (a clip played again
+// counts again), and how often the path is announced complete.
+TEST_F(EmergencyTest, EachStepPlaysItsBodyClipsAndAnnouncesTheEndOfThePath) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::vector<std::string> clips;
+        int completePaths;
+    };
+    const Case cases[] = {
+        {"straight, then no way on: it brakes and rests", {"R1 R1 R1", "x  x  x", "x  A  x", "x  x  x"},
+         {"ToFront", "ToBack", "Idle"}, 1},
+        {"straight into row 0: no braking", {"x  x  x", "x  A  x"}, {"ToFront", "Idle"}, 1},
+        {"two straight steps: one drive", {"x  x  x", "x  x  x", "x  A  x"}, {"ToFront", "ToFront", "Idle"}, 1},
+        {"sideways, then no way on", {"R1 R1 R1", "x  B1 x", "x  A  x"}, {"ToLeft", "ToBack", "Idle"}, 0},
+        {"sideways into row 0: brakes, no rest", {"x  R1 x", "x  A  x"}, {"ToLeft", "ToBack"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Quit();
+        Start(c.rows);
+        int completePaths = 0;
+        GameEvents::OnEmergencyCompletePath.Add(static_cast<void*>(nullptr), [&] { ++completePaths; }, this);
+        Engine::ClipPlayer* body = ambulance->animator.Get();
+        ASSERT_TRUE(body);
+        std::vector<std::string> clips;
+        const Engine::Clip* last = body->CurrentClip();
+        double lastTime = body->Time();
+        BoardChanged();
+        for (int frame = 0; frame < 60; ++frame) {
+            world.App().Step();
+            const Engine::Clip* clip = body->CurrentClip();
+            if (clip && (clip != last || body->Time() < lastTime)) {
+                const std::string& file = clip->Name();
+                const size_t from = file.rfind('/') + 1;
+                clips.push_back(file.substr(from, file.rfind('.') - from));
+            }
+            last = clip;
+            lastTime = body->Time();
+        }
+        EXPECT_EQ(clips, c.clips);
+        EXPECT_EQ(completePaths, c.completePaths);
+        GameEvents::OnEmergencyCompletePath.Remove(static_cast<void*>(nullptr), this);
+    }
+}
+
+// The light bar's lamps take turns while the ambulance drives and both glow dim while it waits.
+TEST_F(EmergencyTest, TheLightBarFlashesOnlyWhileItDrives) {
+    Start({"R1 R1 R1", "x  x  x", "x  x  x", "x  A  x"});
+    Engine::Object& root = ambulance->GetObject();
+    auto* lights = root.GetComponentInChildren<SirenLights>();
+    ASSERT_TRUE(lights && lights->leftLamp && lights->rightLamp);
+    auto brightness = [&](const Engine::Ref<Engine::MeshRenderer>& lamp) { return lamp->GetColor().r + lamp->GetColor().b; };
+    world.App().Step();
+    EXPECT_FALSE(lights->IsFlashing());
+    const float dimLeft = brightness(lights->leftLamp);
+    BoardChanged();
+    world.App().Step(2);
+    EXPECT_TRUE(lights->IsFlashing());
+    EXPECT_GT(brightness(lights->leftLamp), dimLeft) << "the left lamp lights first";
+    world.App().StepSeconds(0.2);
+    EXPECT_NEAR(brightness(lights->leftLamp), dimLeft, 1e-5) << "then the right one, half a flash later";
+    world.App().StepSeconds(0.5);
+    ASSERT_FALSE(ambulance->isBusy);
+    EXPECT_FALSE(lights->IsFlashing());
+    EXPECT_NEAR(brightness(lights->leftLamp), dimLeft, 1e-5);
+}
+
+// A road car crosses the exit road on its lane, round and round, and wrecks the ambulance it
+// meets there.
+TEST_F(EmergencyTest, ARoadCarDrivesItsLaneAndWrecksTheAmbulanceItMeets) {
+    const Json road = Json::parse(R"({"roadCars": [{"template": "Obstacles/RoadCar", "ahead": 10, "speed": 6,
+                                                     "fromLeft": false, "start": 0.25}]})");
+    Start({"R1 R1 R1", "x  x  x", "x  A  x"}, {}, 10, road);
+    Engine::Object* car = world.App().GetScene().Find("Road Car");
+    ASSERT_TRUE(car);
+    const Engine::Vec3 at = car->GetTransform().Position();
+    const float laneZ = Slot(1, 0)->GetObject().GetTransform().Position().z + 1.7f + 10.0f;
+    EXPECT_NEAR(at.z, laneZ, 1e-3);
+    world.App().StepSeconds(1.0);
+    const Engine::Vec3 later = car->GetTransform().Position();
+    EXPECT_NEAR(later.x - at.x, -6.0f, 0.05f) << "from the right: towards -x at its speed";
+    EXPECT_NEAR(later.z, laneZ, 1e-3);
+    world.App().StepSeconds(10.0);
+    EXPECT_NEAR(car->GetTransform().Position().z, laneZ, 1e-3) << "round and round its lane";
+    EXPECT_STREQ(State(), "GamePlayState") << "far from the waiting ambulance, nothing happens";
+
+    car->GetComponent<PathFollower>()->SetEnabled(false);
+    car->GetTransform().SetPosition(ambulance->GetObject().GetTransform().Position());
+    world.App().Step(2);
+    EXPECT_FALSE(ambulance->canMove) << "the crash";
+    world.App().StepSeconds(1.0);
+    EXPECT_STREQ(State(), "LevelFailedState");
 }
 
 TEST_F(EmergencyTest, ACarInFrontHoldsTheExitDrive) {

@@ -66,6 +66,7 @@ TEST_F(LevelProgressTest, FirstLaunchPlaysTheFirstLevelAsLevelOne) {
 }
 
 TEST_F(LevelProgressTest, NextAfterTheLastLevelWrapsWhileTheNumberKeepsCounting) {
+    UseLevels({"Id", "Id"});
     world.Boot();
     world.App().Step(2);
     WinAndNext();

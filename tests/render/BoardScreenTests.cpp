@@ -1,6 +1,5 @@
-// The board in a real window: a filled 6 x 10 board and the first shipped level, through the
-// game camera, saved as screenshots/board.png and screenshots/board-level1.png. The cars are the
-// stand-ins (tinted boxes, bigger with each level).
+// The board in a real window, through the game camera: a filled 6 x 10 board
+// (screenshots/board.png) and the shipped levels (screenshots/board-level<N>.png).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +7,7 @@
 
 #include "board/LevelSenario.h"
 #include "core/GameBoot.h"
+#include "core/PrefsBrain.h"
 #include "engine/app/App.h"
 #include "engine/app/GlfwPlatform.h"
 #include "engine/core/Random.h"
@@ -29,13 +29,15 @@ struct Rgb {
 class BoardScreenTest : public ::testing::Test {
 protected:
     // Starts the game in a window on the test's copy of the data, the fill seeded.
-    void Start(uint64_t seed) {
+    void Start(uint64_t seed, int levelIndex = 0) {
         std::string whyNot;
         app = TestSupport::OpenWindowApp("Siren Grid board", world.DataFolder(), user.Path(), &whyNot);
         ASSERT_TRUE(app) << "cannot open a window: " << whyNot;
         renderer = dynamic_cast<Engine::GlRenderer*>(&app->GetRenderer());
         ASSERT_TRUE(renderer);
         TestSupport::StandInCars::Register(app->GetRegistry());
+        app->GetPrefs().SetInt(Quillmoor::Core::PrefsBrain::KEY_LEVELINDEX, levelIndex);
+        app->GetPrefs().SetInt(Quillmoor::Core::PrefsBrain::KEY_LEVELNUM, levelIndex + 1);
         Engine::Random::Seed(seed);
         Quillmoor::Core::BootGame(*app);
         for (int i = 0; i < 30; ++i) app->Frame();  // the main menu gives way, the slide is over
@@ -99,11 +101,23 @@ TEST_F(BoardScreenTest, AFilledSixByTenBoardReadsAtAGlance) {
     EXPECT_GT(barred.r, barred.g + 60) << "the barred slot's red";
 }
 
-TEST_F(BoardScreenTest, TheFirstLevelAsShipped) {
-    Start(4);
-    ASSERT_TRUE(LevelSenario::Instance());
-    Capture("board-level1");
-    EXPECT_TRUE(LevelSenario::Emergency);
+// Every shipped level as the player first sees it; the fourth a few seconds on, when its road
+// car crosses the exit road.
+TEST_F(BoardScreenTest, TheShippedLevels) {
+    struct Shot {
+        int levelIndex;
+        int moreFrames;
+        const char* file;
+    };
+    for (const Shot& shot : {Shot{0, 0, "board-level1"}, Shot{2, 0, "board-level3"}, Shot{3, 230, "board-level4"}}) {
+        SCOPED_TRACE(shot.file);
+        app.reset();
+        Start(4, shot.levelIndex);
+        ASSERT_TRUE(LevelSenario::Instance());
+        for (int i = 0; i < shot.moreFrames; ++i) app->Frame();
+        Capture(shot.file);
+        EXPECT_TRUE(LevelSenario::Emergency);
+    }
 }
 
 }  // namespace
