@@ -321,7 +321,8 @@ void Emergency::OnTriggerEnter(Engine::Object& other) {
 }
 
 Engine::Routine Emergency::ShowEmoji() {
-    for (;;) {
+    // It dies with the ambulance's object; a disabled ambulance ends it.
+    while (IsEnabled()) {
         co_await Engine::Wait(1.0);
         Engine::Log::Info("Emergency Emoji Tick");
         const float now = static_cast<float>(Engine::App::Current().GetClock().Time());
