@@ -430,5 +430,23 @@ TEST_F(EmergencyTest, TheImpatienceEmojiShowsAfterEightSecondsWithoutAMove) {
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Emergency Emoji Time Hit"), 1);
 }
 
+TEST_F(EmergencyTest, APlayersMoveOfTheAmbulancePostponesTheEmoji) {
+    Start({"R1 R1 R1", "G1 B1 G1", "x  A  x"});
+    world.App().StepSeconds(8.05);  // the first emoji; the next is due 8 s later
+    Engine::Log::Capture capture;
+    world.App().StepSeconds(4.0);
+    Senario().CheckCarAction(ambulance, {1, 0});  // sideways: 0.25 s, then it waits boxed in
+    world.App().StepSeconds(0.3);
+    const double moved = ambulance->lastMoveTime;
+    auto hits = [&] {
+        const auto messages = capture.Messages(Engine::LogLevel::Info);
+        return std::count(messages.begin(), messages.end(), "Emergency Emoji Time Hit");
+    };
+    world.App().StepSeconds(moved + 7.9 - world.App().GetClock().Time());
+    EXPECT_EQ(hits(), 0) << "8 s from the end of the move, not from the last emoji";
+    world.App().StepSeconds(1.1);
+    EXPECT_EQ(hits(), 1);
+}
+
 }  // namespace
 }  // namespace GAME::Scripts
