@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "board/GameEvents.h"
 #include "board/LevelSenario.h"
 #include "core/GameBoot.h"
 #include "core/PrefsBrain.h"
@@ -99,6 +100,29 @@ TEST_F(BoardScreenTest, AFilledSixByTenBoardReadsAtAGlance) {
     EXPECT_LT(stripe.b, 90) << "the front line's yellow";
     const Rgb barred = AtWorld(area.SlotAt({3, 0})->GetTransform().Position() + Engine::Vec3(0, 0.14f, 0));
     EXPECT_GT(barred.r, barred.g + 60) << "the barred slot's red";
+}
+
+// The ambulance mid-way through a sideways step, its body leaning into the turn, and on the
+// straight step after it, one of its lamps lit (screenshots/ambulance-turn.png, -straight.png).
+TEST_F(BoardScreenTest, TheAmbulanceOnItsWay) {
+    world.WriteData("Levels/Board_Drive", R"({
+      "name": "Level_Drive",
+      "components": [{"type": "LevelSenario"}, {"type": "BoardLayout", "areas": [{
+        "rows": ["R1 x  B1 G1", "B1 x  G1 R1", "G1 x  R1 B1", "R2 x  B2 G2", "x  x  B1 x", "x  x  A  x"],
+        "spaceColumn": 2.4, "spaceRow": 3.4}]}]})");
+    world.WriteData("Levels/Level_Drive", R"({
+      "levelNameType": "Id", "levelName": "Level_Drive", "prefab": "Levels/Board_Drive",
+      "usableColors": ["Red"], "usableTypes": ["Level1"], "emergencyCarStartPoint": [2, 5],
+      "yCoordsSafeAreaStart": 0, "minSpaceCount": [0, 1], "maxMoveCount": 30})");
+    world.WriteData("Level Settings", R"({"Levels": ["Levels/Level_Drive"]})");
+    Start(3);
+    for (int i = 0; i < 90; ++i) app->Frame();  // the entry drive
+    GameEvents::OnCarMoveEnd.Raise();            // the left lane is open: a sideways step
+    for (int i = 0; i < 20; ++i) app->Frame();
+    Capture("ambulance-turn");
+    for (int i = 0; i < 40; ++i) app->Frame();
+    Capture("ambulance-straight");
+    EXPECT_EQ(LevelSenario::Emergency->mySlot->myCoords.x, 1) << "it took the left lane";
 }
 
 // Every shipped level as the player first sees it; the fourth a few seconds on, when its road
