@@ -1,6 +1,6 @@
-// The upgrade city in a real window: the street as it opens, a slot focused with the panel up,
-// and the hospital once bought, saved as screenshots/city-*.png and checked where the panel
-// puts its buttons.
+// The upgrade city in a real window: the badge on the city button, the street as it opens, a slot
+// focused with the panel up, and the hospital once bought with its first ambulance; saved as
+// screenshots/city-*.png and checked where the panel puts its buttons.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -57,11 +57,17 @@ public:
 };
 
 TEST_F(CityRenderTest, TheStreetThePanelAndABoughtHospital) {
+    PrefsBrain::SetLevelNumber(3);  // the city button shows from level number 3 on
     BootGame(*app);
-    PrefsBrain::SetLevelNumber(3);
     Step(5);
     Money::MoneyBrain::Instance()->ChangeMoney(400.0f);
     UpgradeBrain& brain = *UpgradeBrain::Instance();
+    Step(2);
+    Capture("badge");
+    // The badge sits on the city button's top right corner, red.
+    const Engine::UiRect badge = brain.upgradeNotificationBadge->GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Rgb red = At(badge.Center() + Engine::Vec2(0, badge.size.y * 0.3f));
+    EXPECT_GT(red.r, red.g + 80);
     brain.SetActiveUpgradeScene(true);
     Step(40);
     Capture("street");
@@ -81,8 +87,12 @@ TEST_F(CityRenderTest, TheStreetThePanelAndABoughtHospital) {
 
     brain.UpgradeBuild();
     Step(100);
+    Money::MoneyBrain::Instance()->ChangeMoney(300.0f);
+    brain.UpgradeVehicle();
+    Step(60);
     Capture("hospital");
     EXPECT_EQ(hospital->CurrentBuildLevel(), 1);
+    EXPECT_EQ(hospital->CurrentVehicleCount, 1);
 }
 
 }  // namespace
