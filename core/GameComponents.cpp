@@ -22,8 +22,14 @@
 #include "emergency/SirenLights.h"
 #include "emergency/SoundBrain.h"
 #include "ui/UIBrain.h"
+#include "ui/ScreenFollower.h"
 #include "ui/UITemplate.h"
+#include "upgrade/BuildSlot.h"
+#include "upgrade/IUpgradeable.h"
 #include "upgrade/MoneyBrain.h"
+#include "upgrade/UpgradeBrain.h"
+#include "upgrade/UpgradeSceneCamera.h"
+#include "upgrade/UpgradeTutorial.h"
 #include "engine/scene/Layers.h"
 
 // A tutorial row of the screen template: { "tutorialType": "TapToPlay", "tutorialObject": { "ref": id } }.
@@ -39,11 +45,69 @@ struct Engine::FieldReader<Quillmoor::Core::UI::TutorialReference> {
 };
 
 namespace Quillmoor::Core {
+namespace {
+
+void RegisterCityComponents(Engine::ComponentRegistry& registry) {
+    using namespace Upgrade;
+    registry.Register<IUpgradeable>("IUpgradeable")
+        .Field("BuildType", &IUpgradeable::BuildType)
+        .Field("VehicleType", &IUpgradeable::VehicleType)
+        .Field("CurrentVehicleCount", &IUpgradeable::CurrentVehicleCount)
+        .Field("slotId", &IUpgradeable::id);  // "id" names the component in a template
+    registry.Register<BuildSlot>("BuildSlot")
+        .Inherit<IUpgradeable>()
+        .Field("rewardText", &BuildSlot::rewardText)
+        .Field("rewardParent", &BuildSlot::rewardParent)
+        .Method("Claim", &BuildSlot::Claim);
+    registry.Register<UpgradeBrain>("UpgradeBrain")
+        .Field("upgradeScene", &UpgradeBrain::upgradeScene)
+        .Field("upgradeNotificationBadge", &UpgradeBrain::upgradeNotificationBadge)
+        .Field("upgradeSceneCamera", &UpgradeBrain::upgradeSceneCamera)
+        .Field("upgradeSceneCanvas", &UpgradeBrain::upgradeSceneCanvas)
+        .Field("gameplayCanvas", &UpgradeBrain::gameplayCanvas)
+        .Field("upgradeButtonsObject", &UpgradeBrain::upgradeButtonsObject)
+        .Field("coinParticle", &UpgradeBrain::coinParticle)
+        .Field("vehicleCoinParticles", &UpgradeBrain::vehicleCoinParticles)
+        .Field("vehicleButton", &UpgradeBrain::vehicleButton)
+        .Field("vehicleImage", &UpgradeBrain::vehicleImage)
+        .Field("vehicleLevelSlider", &UpgradeBrain::vehicleLevelSlider)
+        .Field("vehicleIncomeText", &UpgradeBrain::vehicleIncomeText)
+        .Field("vehicleUpgradeCostText", &UpgradeBrain::vehicleUpgradeCostText)
+        .Field("buildButton", &UpgradeBrain::buildButton)
+        .Field("buildImage", &UpgradeBrain::buildImage)
+        .Field("buildLevelSlider", &UpgradeBrain::buildLevelSlider)
+        .Field("buildIncomeText", &UpgradeBrain::buildIncomeText)
+        .Field("buildUpgradeCostText", &UpgradeBrain::buildUpgradeCostText)
+        .Field("cityMoneyText", &UpgradeBrain::cityMoneyText)
+        .Field("buildSlots", &UpgradeBrain::buildSlots)
+        .Method("SetActiveUpgradeScene", &UpgradeBrain::SetActiveUpgradeScene)
+        .Method("UpgradeBuild", &UpgradeBrain::UpgradeBuild)
+        .Method("UpgradeVehicle", &UpgradeBrain::UpgradeVehicle)
+        .Method("ToggleBusy", &UpgradeBrain::ToggleBusy);
+    registry.Register<UpgradeSceneCamera>("UpgradeSceneCamera")
+        .Field("canMove", &UpgradeSceneCamera::canMove)
+        .Field("sensitivity", &UpgradeSceneCamera::sensitivity)
+        .Field("minMaxPositions", &UpgradeSceneCamera::minMaxPositions)
+        .Field("buildSlotMask", &UpgradeSceneCamera::buildSlotMask)
+        .Field("lookBuildSlotOffset", &UpgradeSceneCamera::lookBuildSlotOffset)
+        .Field("camera", &UpgradeSceneCamera::camera)
+        .Field("canFocusBuild", &UpgradeSceneCamera::canFocusBuild);
+    registry.Register<UpgradeTutorial>("UpgradeTutorial")
+        .Field("step1Finger", &UpgradeTutorial::step1Finger)
+        .Field("step2Finger", &UpgradeTutorial::step2Finger)
+        .Field("upgradeSceneCamera", &UpgradeTutorial::upgradeSceneCamera);
+    registry.Register<UI::ScreenFollower>("ScreenFollower")
+        .Field("target", &UI::ScreenFollower::target)
+        .Field("worldOffset", &UI::ScreenFollower::worldOffset);
+}
+
+}  // namespace
 
 void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     // The layers the board's ray casts and contacts sort by.
     Engine::Layers::Define(CAR_LAYER, "Car");
     Engine::Layers::Define(OBSTACLE_LAYER, "Obstacle");
+    Engine::Layers::Define(BUILD_SLOT_LAYER, "BuildSlot");
     registry.Register<EventBrain>("EventBrain");
     registry.Register<GameBrain>("GameBrain");
     registry.Register<PrefsBrain>("PrefsBrain");
@@ -144,6 +208,7 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
         .Field("firstArea", &GAME::Scripts::LevelSenario::firstArea)
         .Field("secondArea", &GAME::Scripts::LevelSenario::secondArea);
     registry.Register<GAME::Scripts::BoardLayout>("BoardLayout").Field("areas", &GAME::Scripts::BoardLayout::source);
+    RegisterCityComponents(registry);
     registry.Register<SceneLoader>("SceneLoader").Field("targetFillImage", &SceneLoader::targetFillImage);
 }
 

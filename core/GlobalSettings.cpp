@@ -1,5 +1,7 @@
 #include "core/GlobalSettings.h"
 
+#include "upgrade/UpgradeTables.h"
+
 namespace Quillmoor::Core {
 
 GlobalSettings GlobalSettings::Read(const Engine::DataReader& r) {
@@ -10,6 +12,7 @@ GlobalSettings GlobalSettings::Read(const Engine::DataReader& r) {
     settings.UpgradeableBuilds = r.Get<std::vector<UpgradeableBuildData>>("UpgradeableBuilds", {});
     settings.UpgradeableVehicles = r.Get<std::vector<UpgradeableVehicleData>>("UpgradeableVehicles", {});
     settings.forSaleTablePrefab = r.Get<Engine::TemplateRef>("forSaleTablePrefab", {});
+    Upgrade::UpgradeTables::Check(r, settings.UpgradeableBuilds, settings.UpgradeableVehicles);
     return settings;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/scene/Object.h"
 #include "engine/tween/Tweens.h"
 #include "ui/UIBrain.h"
+#include "upgrade/UpgradeBrain.h"
 
 namespace GAME::Scripts {
 
@@ -324,6 +325,9 @@ Engine::Routine Emergency::ShowEmoji() {
     // It dies with the ambulance's object; a disabled ambulance ends it.
     while (IsEnabled()) {
         co_await Engine::Wait(1.0);
+        // The player is away in the city: the ambulance complains less often.
+        if (auto* city = Quillmoor::Core::Upgrade::UpgradeBrain::Instance(); city && city->isUpgradeSceneActivated)
+            co_await Engine::Wait(1.0);
         Engine::Log::Info("Emergency Emoji Tick");
         const float now = static_cast<float>(Engine::App::Current().GetClock().Time());
         if (now >= lastMoveTime + 8.0f) {

@@ -1,0 +1,99 @@
+// The upgrade city in a real window: the badge on the city button, the street as it opens, a slot
+// focused with the panel up, and the hospital once bought with its first ambulance; saved as
+// screenshots/city-*.png and checked where the panel puts its buttons.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/GameBoot.h"
+#include "core/PrefsBrain.h"
+#include "engine/app/App.h"
+#include "engine/render/SavePng.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "support/TestSupport.h"
+#include "support/WindowApp.h"
+#include "upgrade/BuildSlot.h"
+#include "upgrade/MoneyBrain.h"
+#include "upgrade/UpgradeBrain.h"
+#include "upgrade/UpgradeSceneCamera.h"
+
+namespace Quillmoor::Core::Upgrade {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class CityRenderTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        std::string whyNot;
+        app = TestSupport::OpenWindowApp("Siren Grid city", TestSupport::GameDataFolder(), user.Path(), &whyNot);
+        ASSERT_TRUE(app) << "cannot open a window: " << whyNot;
+        renderer = dynamic_cast<Engine::GlRenderer*>(&app->GetRenderer());
+        ASSERT_TRUE(renderer);
+    }
+    void Capture(const std::string& name) {
+        renderer->RenderFrame(app->GetScene(), app->GetUiDrawList(), app->GetPlatform().FramebufferSize());
+        renderer->ReadPixels(frame);
+        Engine::SavePng(TestSupport::ScreenshotPath("city-" + name + ".png"), frame);
+    }
+    Rgb At(Engine::Vec2 screen) const {
+        const int x = glm::clamp(int(screen.x), 0, frame.width - 1);
+        const int y = glm::clamp(frame.height - 1 - int(screen.y), 0, frame.height - 1);
+        const uint8_t* p = frame.Pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) app->Frame();
+    }
+
+    TestSupport::TempFolder user{"city-screens"};
+    std::unique_ptr<Engine::App> app;
+    Engine::GlRenderer* renderer = nullptr;
+    Engine::Bitmap frame;
+};
+
+TEST_F(CityRenderTest, TheStreetThePanelAndABoughtHospital) {
+    PrefsBrain::SetLevelNumber(3);  // the city button shows from level number 3 on
+    BootGame(*app);
+    Step(5);
+    Money::MoneyBrain::Instance()->ChangeMoney(400.0f);
+    UpgradeBrain& brain = *UpgradeBrain::Instance();
+    Step(2);
+    Capture("badge");
+    // The badge sits on the city button's top right corner, red.
+    const Engine::UiRect badge = brain.upgradeNotificationBadge->GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Rgb red = At(badge.Center() + Engine::Vec2(0, badge.size.y * 0.3f));
+    EXPECT_GT(red.r, red.g + 80);
+    brain.SetActiveUpgradeScene(true);
+    Step(40);
+    Capture("street");
+    EXPECT_NE(At({frame.width * 0.5f, frame.height * 0.6f}).b, At({frame.width * 0.5f, frame.height * 0.2f}).b)
+        << "sky above, street below";
+
+    auto* hospital = dynamic_cast<BuildSlot*>(brain.buildSlots[0].Get());
+    ASSERT_TRUE(hospital);
+    brain.upgradeSceneCamera->FocusInToBuild(*hospital);
+    Step(40);
+    Capture("panel");
+    // The building's buy button is green (the balance covers it), the vehicle's grey.
+    const Rgb buy = At(brain.buildButton->GetObject().GetComponent<Engine::RectTransform>()->ScreenRect().min + Engine::Vec2(12, 30));
+    EXPECT_GT(buy.g, buy.r + 40);
+    const Rgb grey = At(brain.vehicleButton->GetObject().GetComponent<Engine::RectTransform>()->ScreenRect().min + Engine::Vec2(12, 30));
+    EXPECT_NEAR(grey.r, grey.g, 12);
+
+    brain.UpgradeBuild();
+    Step(100);
+    Money::MoneyBrain::Instance()->ChangeMoney(300.0f);
+    brain.UpgradeVehicle();
+    Step(60);
+    Capture("hospital");
+    EXPECT_EQ(hospital->CurrentBuildLevel(), 1);
+    EXPECT_EQ(hospital->CurrentVehicleCount, 1);
+}
+
+}  // namespace
+}  // namespace Quillmoor::Core::Upgrade

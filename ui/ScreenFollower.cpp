@@ -1,0 +1,18 @@
+#include "ui/ScreenFollower.h"
+
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Quillmoor::Core::UI {
+
+void ScreenFollower::LateUpdate() {
+    const Engine::Camera* camera = Engine::Camera::Main();
+    const Engine::Object* anchor = target.Get();
+    auto* rect = GetObject().GetComponent<Engine::RectTransform>();
+    if (!camera || !anchor || !rect) return;
+    const Engine::Vec3 screen = camera->WorldToScreenPoint(anchor->GetTransform().Position() + worldOffset);
+    // Behind the camera: far off the screen rather than mirrored onto it.
+    rect->SetScreenPosition(screen.z > 0.0f ? Engine::Vec2(screen) : Engine::Vec2(-100000.0f));
+}
+
+}  // namespace Quillmoor::Core::UI

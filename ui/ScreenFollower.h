@@ -1,0 +1,21 @@
+#pragma once
+// ScreenFollower: keeps a UI object over a point of the world as the main camera sees it (a
+// reward bubble over its building). It moves after the frame's tweens, so a panning camera
+// drags it along in the same frame; behind the camera it hides its graphics.
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+
+namespace Quillmoor::Core::UI {
+
+class ScreenFollower final : public Engine::Component {
+public:
+    Engine::Ref<Engine::Object> target;
+    // Added to the target's world position.
+    Engine::Vec3 worldOffset{0.0f};
+
+    void LateUpdate() override;
+};
+
+}  // namespace Quillmoor::Core::UI

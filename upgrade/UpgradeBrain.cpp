@@ -1,0 +1,330 @@
+#include "upgrade/UpgradeBrain.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/GameBrain.h"
+#include "core/GlobalSettingsHolder.h"
+#include "core/states/CutSceneState.h"
+#include "core/states/GamePlayState.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/app/App.h"
+#include "engine/assets/DataError.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/UIBrain.h"
+#include "upgrade/BuildSlot.h"
+#include "upgrade/MoneyBrain.h"
+#include "upgrade/UpgradeSceneCamera.h"
+#include "upgrade/UpgradeTables.h"
+
+namespace Quillmoor::Core::Upgrade {
+namespace {
+
+using Money::MoneyBrain;
+
+float Balance() {
+    const MoneyBrain* money = MoneyBrain::Instance();
+    return money ? money->CurrentMoney() : 0.0f;
+}
+
+const GlobalSettings* Tables() { return GlobalSettingsHolder::GlobalSettings(); }
+
+void SetActive(const Engine::Ref<Engine::Object>& object, bool active) {
+    if (Engine::Object* target = object.Get()) target->SetActive(active);
+}
+
+void SetText(const Engine::Ref<Engine::Text>& label, std::string text) {
+    if (Engine::Text* target = label.Get()) target->SetText(std::move(text));
+}
+
+void SetFill(const Engine::Ref<Engine::Image>& bar, float amount) {
+    if (Engine::Image* target = bar.Get()) target->fillAmount = amount;
+}
+
+void SetSprite(const Engine::Ref<Engine::Image>& image, const std::string& sprite) {
+    if (Engine::Image* target = image.Get()) target->SetSprite(sprite);
+}
+
+Engine::Graphic* ImageOf(Engine::Button* button) {
+    if (!button) return nullptr;
+    if (Engine::Graphic* target = button->targetGraphic.Get()) return target;
+    return button->GetObject().GetComponent<Engine::Graphic>();
+}
+
+}  // namespace
+
+// --- Creation ---------------------------------------------------------------------------------------
+
+void UpgradeBrain::Awake() {
+    CheckSlotIds();
+    if (auto* gameplay = States::GamePlayState::Instance()) gameplay->Gameplay_OnEntered.Add(this, &UpgradeBrain::GameStart);
+    MoneyBrain::OnMoneyChanged.Add(this, &UpgradeBrain::CheckBuyable);
+    if (Engine::Graphic* image = ImageOf(vehicleButton.Get())) originalColor = image->color;
+    LinkPuzzleScreen();
+    CheckBuyable();
+}
+
+void UpgradeBrain::OnDestroy() {
+    if (auto* gameplay = States::GamePlayState::Instance())
+        gameplay->Gameplay_OnEntered.Remove(this, &UpgradeBrain::GameStart);
+    MoneyBrain::OnMoneyChanged.Remove(this, &UpgradeBrain::CheckBuyable);
+    if (Engine::Button* button = _openButton.Get()) button->OnClick.RemoveOwner(this);
+}
+
+// Two slots with one id would share their progress: refused when the city is made.
+void UpgradeBrain::CheckSlotIds() const {
+    std::set<int> seen;
+    for (size_t i = 0; i < buildSlots.size(); ++i) {
+        const IUpgradeable* slot = buildSlots[i].Get();
+        if (!slot) continue;
+        if (!seen.insert(slot->id).second)
+            throw Engine::DataError(GetObject().GetName(), "UpgradeBrain.buildSlots[" + std::to_string(i) + "].id",
+                                    "the id " + std::to_string(slot->id) + " is another slot's too");
+    }
+}
+
+// The city button and the gameplay canvas live on the puzzle screen, which is made apart from
+// the city: its button opens the city, the badge moves onto it, its canvas hides in the city.
+void UpgradeBrain::LinkPuzzleScreen() {
+    UI::UIBrain* ui = UI::UIBrain::Instance();
+    if (!ui) return;
+    if (!gameplayCanvas)
+        if (Engine::Canvas* canvas = ui->mainCanvas.Get()) gameplayCanvas = &canvas->GetObject();
+    Engine::Object* button = ui->upgradeSceneOpenButton.Get();
+    if (!button) return;
+    if (Engine::Button* click = button->GetComponent<Engine::Button>()) {
+        _openButton = click;
+        click->OnClick.Add(this, [this] { SetActiveUpgradeScene(true); });
+    }
+    if (Engine::Object* badge = upgradeNotificationBadge.Get()) badge->GetTransform().SetParent(&button->GetTransform(), false);
+}
+
+void UpgradeBrain::GameStart() {
+    Engine::Camera* main = Engine::Camera::Main();
+    _mainCamera = main ? &main->GetObject() : nullptr;
+}
+
+// --- Opening and closing ----------------------------------------------------------------------------
+
+void UpgradeBrain::SetActiveUpgradeScene(bool toggle) {
+    States::StateBrain& states = GameBrain::Instance()->GetStateBrain();
+    if (toggle) {
+        _lastState = states.CurrentState();
+        states.SetState(States::CutSceneState::Instance());
+    } else {
+        if (_lastState) states.SetState(_lastState);
+        SetFocusOutFromBuildSlot();
+        if (UpgradeSceneCamera* camera = upgradeSceneCamera.Get()) camera->GoToStartPos();
+    }
+    isUpgradeSceneActivated = toggle;
+    SetActive(upgradeScene, toggle);
+    SetActive(upgradeSceneCanvas, toggle);
+    SetActive(gameplayCanvas, !toggle);
+    SetActive(_mainCamera, !toggle);
+    if (toggle) ShowBalance();
+    OnStoreToggled.Raise(toggle);
+    StartRoutine(RefreshRewards());
+}
+
+Engine::Routine UpgradeBrain::RefreshRewards() {
+    while (isUpgradeSceneActivated) {
+        for (const auto& slot : buildSlots)
+            if (IUpgradeable* target = slot.Get()) target->ToggleRewardUI();
+        co_await Engine::Wait(REFRESH_SECONDS);
+    }
+}
+
+// --- The panel --------------------------------------------------------------------------------------
+
+void UpgradeBrain::SetButton(Engine::Button* button, bool interactable, const Engine::Vec4& color) {
+    if (!button) return;
+    button->interactable = interactable;
+    if (Engine::Graphic* image = ImageOf(button)) image->color = color;
+}
+
+void UpgradeBrain::SetFocusOutFromBuildSlot() {
+    SetActive(upgradeButtonsObject, false);
+    selectedSlot = nullptr;
+}
+
+void UpgradeBrain::SetSelectedBuildSlot(IUpgradeable* slot) {
+    SetActive(upgradeButtonsObject, true);
+    selectedSlot = slot;
+    const GlobalSettings* tables = Tables();
+    if (!slot || !tables) return;
+    const auto& rows = tables->UpgradeableBuilds;
+    const int count = UpgradeTables::CountBuilds(rows, slot->BuildType);
+    const int level = slot->CurrentBuildLevel();
+    if (level == count) {
+        if (const UpgradeableBuildData* row = UpgradeTables::FindBuild(rows, slot->BuildType, level)) {
+            SetText(buildIncomeText, std::to_string(row->income) + "/h");
+            SetSprite(buildImage, row->icon);
+        }
+        SetFill(buildLevelSlider, 1.0f);
+        SetText(buildUpgradeCostText, "Max");
+        SetButton(buildButton.Get(), false, GREY);
+        return;
+    }
+    const UpgradeableBuildData* next = UpgradeTables::FindBuild(rows, slot->BuildType, level + 1);
+    if (!next) return;
+    SetFill(buildLevelSlider, static_cast<float>(next->level - 1) / static_cast<float>(count));
+    SetText(buildIncomeText, std::to_string(next->income) + "/h");
+    SetSprite(buildImage, next->icon);
+    SetText(buildUpgradeCostText, std::to_string(next->upgradeCost) + COIN_TAG);
+    const bool affordable = Balance() >= static_cast<float>(next->upgradeCost);
+    SetButton(buildButton.Get(), affordable, affordable ? originalColor : GREY);
+}
+
+void UpgradeBrain::SetSelectedVehicleSlot(IUpgradeable* slot) {
+    selectedSlot = slot;
+    const GlobalSettings* tables = Tables();
+    if (!slot || !tables) return;
+    const auto& rows = tables->UpgradeableVehicles;
+    const int count = UpgradeTables::CountVehicles(rows, slot->VehicleType);
+    const int vehicleLevel = slot->CurrentVehicleLevel();
+    const int buildLevel = slot->CurrentBuildLevel();
+    const UpgradeableBuildData* build =
+        buildLevel == 0 ? nullptr : UpgradeTables::FindBuild(tables->UpgradeableBuilds, slot->BuildType, buildLevel);
+    if (vehicleLevel == count) {
+        SetButton(vehicleButton.Get(), false, GREY);
+        const UpgradeableVehicleData* row = UpgradeTables::FindVehicle(rows, slot->VehicleType, vehicleLevel);
+        if (buildLevel != 0 && build && row && slot->CurrentVehicleCount != build->vehicleSlotCount) {
+            SetFill(vehicleLevelSlider, 1.0f);
+            SetText(vehicleIncomeText, "+" + std::to_string(row->incomePercent) + "%");
+            SetSprite(vehicleImage, row->icon);
+            SetText(vehicleUpgradeCostText, " Max ");
+        } else {
+            SetText(vehicleUpgradeCostText, " No Have Car Slot ");
+        }
+        return;
+    }
+    bool interactable = false;
+    if (buildLevel != 0) {
+        const UpgradeableVehicleData* next = UpgradeTables::FindVehicle(rows, slot->VehicleType, vehicleLevel + 1);
+        if (!next) return;
+        SetFill(vehicleLevelSlider, static_cast<float>(next->level - 1) / static_cast<float>(count));
+        SetText(vehicleIncomeText, "+" + std::to_string(next->incomePercent) + "%");
+        SetSprite(vehicleImage, next->icon);
+        SetText(vehicleUpgradeCostText, std::to_string(next->upgradeCost) + COIN_TAG);
+        interactable = Balance() >= static_cast<float>(next->upgradeCost);
+    } else {
+        SetText(vehicleUpgradeCostText, " No Have Car Slot ");
+    }
+    SetButton(vehicleButton.Get(), interactable, interactable ? originalColor : GREY);
+}
+
+// --- Purchases --------------------------------------------------------------------------------------
+
+void UpgradeBrain::UpgradeBuild() {
+    IUpgradeable* slot = selectedSlot.Get();
+    const GlobalSettings* tables = Tables();
+    if (!slot || IsBusy || !tables) return;
+    if (slot->CurrentBuildLevel() == UpgradeTables::CountBuilds(tables->UpgradeableBuilds, slot->BuildType)) return;
+    slot->SetCurrentBuildLevel(slot->CurrentBuildLevel() + 1);
+    slot->UpgradeBuild();
+    SetSelectedBuildSlot(slot);
+    SetSelectedVehicleSlot(slot);
+}
+
+void UpgradeBrain::UpgradeVehicle() {
+    IUpgradeable* slot = selectedSlot.Get();
+    const GlobalSettings* tables = Tables();
+    if (!slot || IsBusy || !tables) return;
+    if (slot->CurrentVehicleLevel() == UpgradeTables::CountVehicles(tables->UpgradeableVehicles, slot->VehicleType)) return;
+    const UpgradeableBuildData* build =
+        UpgradeTables::FindBuild(tables->UpgradeableBuilds, slot->BuildType, slot->CurrentBuildLevel());
+    if (slot->CurrentBuildLevel() == 0 || !build || slot->CurrentVehicleCount == build->vehicleSlotCount) return;
+    slot->SetCurrentVehicleLevel(slot->CurrentVehicleLevel() + 1);
+    slot->UpgradeVehicle();
+    SetSelectedBuildSlot(slot);
+    SetSelectedVehicleSlot(slot);
+}
+
+// --- Claims -----------------------------------------------------------------------------------------
+
+bool UpgradeBrain::PlayEffect(Engine::Object* effect) {
+    return effect && Engine::App::Current().GetRegistry().InvokeOnObject(*effect, "Play") > 0;
+}
+
+void UpgradeBrain::OnClaimReward(int reward, BuildSlot& targetSlot) {
+    totalCount = reward;
+    owed += static_cast<float>(reward);
+    // Without a coin effect to carry them, the coins are paid at once.
+    if (!PlayEffect(coinParticle.Get())) Pay(owed);
+    if (UpgradeSceneCamera* camera = upgradeSceneCamera.Get()) camera->FocusOutToBuild();
+    const Engine::Camera* view = upgradeSceneCamera ? upgradeSceneCamera->camera.Get() : nullptr;
+    for (size_t i = 0; i < targetSlot.vehicles.size() && i < vehicleCoinParticles.size(); ++i) {
+        Engine::Object* vehicle = targetSlot.vehicles[i].Get();
+        Engine::Object* effect = vehicleCoinParticles[i].Get();
+        if (!vehicle || !effect || !view) continue;
+        const Engine::Vec2 screen(view->WorldToScreenPoint(vehicle->GetTransform().Position()));
+        if (auto* rect = effect->GetComponent<Engine::RectTransform>())
+            rect->SetScreenPosition(screen);
+        else
+            effect->GetTransform().SetPosition(Engine::Vec3(screen, 0.0f));
+        PlayEffect(effect);
+    }
+}
+
+void UpgradeBrain::OnFirstParticleReached(int particlesInFlight) {
+    Engine::Log::Info("OnFirstParticleFinish");
+    paying = particlesInFlight > 0;
+    earnPerCoin = paying ? owed / static_cast<float>(particlesInFlight) : 0.0f;
+}
+
+void UpgradeBrain::OnCoinParticleFinished() {
+    if (paying) Pay(std::min(earnPerCoin, owed));
+}
+
+void UpgradeBrain::OnLastParticleFinished() {
+    Engine::Log::Info("OnLastParticleFinish");
+    paying = false;
+    if (owed > 0.0f) Pay(owed);
+}
+
+void UpgradeBrain::Pay(float coins) {
+    if (coins <= 0.0f) return;
+    owed -= coins;
+    if (owed < 0.001f) owed = 0.0f;
+    if (MoneyBrain* money = MoneyBrain::Instance()) money->ChangeMoney(coins);
+}
+
+// --- The badge --------------------------------------------------------------------------------------
+
+void UpgradeBrain::ShowBalance() {
+    if (Engine::Text* label = cityMoneyText.Get()) {
+        const MoneyBrain* money = MoneyBrain::Instance();
+        label->SetText(money && money->moneyText ? money->moneyText->text : std::to_string(static_cast<int>(Balance())));
+    }
+}
+
+void UpgradeBrain::CheckBuyable() {
+    ShowBalance();
+    Engine::Object* badge = upgradeNotificationBadge.Get();
+    if (!badge) return;
+    badge->SetActive(CheckBuyable2());
+    if (auto* animation = badge->GetComponent<Engine::ClipPlayer>()) animation->Play();
+}
+
+bool UpgradeBrain::CheckBuyable2() const {
+    const GlobalSettings* tables = Tables();
+    if (!tables) return false;
+    const float balance = Balance();
+    for (const auto& ref : buildSlots) {
+        const IUpgradeable* slot = ref.Get();
+        if (!slot) continue;
+        const UpgradeableBuildData* nextBuild =
+            UpgradeTables::FindBuild(tables->UpgradeableBuilds, slot->BuildType, slot->CurrentBuildLevel() + 1);
+        const UpgradeableVehicleData* nextVehicle =
+            UpgradeTables::FindVehicle(tables->UpgradeableVehicles, slot->VehicleType, slot->CurrentVehicleLevel() + 1);
+        if (!nextBuild || !nextVehicle) continue;
+        if (balance >= static_cast<float>(nextBuild->upgradeCost) || balance >= static_cast<float>(nextVehicle->upgradeCost))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace Quillmoor::Core::Upgrade

@@ -1,0 +1,60 @@
+#pragma once
+// UpgradeSceneCamera: the city's camera. While the city is open (the cut-scene state) one finger
+// pans it sideways, a tap on a slot flies to the slot and zooms in (field of view 50), which
+// opens the panel, and the next press outside the UI zooms out again.
+//   Panning     canMove, not focused: a drag moves x by sensitivity per pixel within the limits;
+//               a frame that moves more than 1 px turns the ending release into no tap
+//   Focusing    0.5 s to the slot's x (plus the offset's x) and field of view 50
+//   Focused     a press outside the UI starts unfocusing
+//   Unfocusing  0.5 s back to the original field of view; x stays
+// Every opening puts the camera back where it was created and allows taps 0.5 s later.
+#include "engine/core/Math.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/Sequence.h"
+
+namespace Quillmoor::Core::Upgrade {
+
+class IUpgradeable;
+
+class UpgradeSceneCamera final : public Engine::Component {
+public:
+    static constexpr float FOCUS_FIELD_OF_VIEW = 50.0f;
+    static constexpr float FOCUS_SECONDS = 0.5f;
+
+    bool canMove = true;
+    // World units per pixel of horizontal drag.
+    float sensitivity = 0.05f;
+    // Lowest and highest x, relative to the parent's x; x is also the absolute start x.
+    Engine::Vec2 minMaxPositions{0.0f};
+    Engine::LayerMaskBits buildSlotMask;
+    // Only x is used.
+    Engine::Vec3 lookBuildSlotOffset{0.0f};
+    Engine::Ref<Engine::Camera> camera;
+    Engine::Vec3 lastMovedPosition{0.0f};
+    Engine::Vec3 lastMousePosition{0.0f};
+    Engine::Sequence moveCamSeq;
+    bool canFocusBuild = true;
+    bool canChangeFocusBuildState = true;
+    bool isFocused = false;
+    bool canFocusOutBuild = false;
+    float originalFov = 60.0f;
+
+    void FocusOutToBuild();
+    void GoToStartPos();
+    void FocusInToBuild(IUpgradeable& targetSlot);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void CutSceneStart();
+    void CutSceneUpdate();
+    void Pan();
+    void SetFieldOfView(float degrees);
+    float FieldOfView() const;
+};
+
+}  // namespace Quillmoor::Core::Upgrade
