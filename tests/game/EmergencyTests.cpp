@@ -26,6 +26,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "board/PatrolObstacle.h"
+#include "upgrade/UpgradeBrain.h"
 #include "support/TestSupport.h"
 
 namespace GAME::Scripts {
@@ -428,6 +429,18 @@ TEST_F(EmergencyTest, TheImpatienceEmojiShowsAfterEightSecondsWithoutAMove) {
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Emergency Emoji Tick"), 8);
     // One tick a second; the first tick at 8 s of game time or later shows the emoji.
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Emergency Emoji Time Hit"), 1);
+}
+
+TEST_F(EmergencyTest, WithTheCityOpenTheEmojiTicksEveryTwoSeconds) {
+    Start({"R1 R1 R1", "G1 B1 G1", "x  A  x"});
+    world.App().StepSeconds(1.0);  // in step with the ticks
+    auto* city = Quillmoor::Core::Upgrade::UpgradeBrain::Instance();
+    ASSERT_TRUE(city);
+    city->isUpgradeSceneActivated = true;
+    Engine::Log::Capture capture;
+    world.App().StepSeconds(6.05);
+    const auto messages = capture.Messages(Engine::LogLevel::Info);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Emergency Emoji Tick"), 3);
 }
 
 TEST_F(EmergencyTest, APlayersMoveOfTheAmbulancePostponesTheEmoji) {
