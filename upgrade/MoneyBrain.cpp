@@ -4,7 +4,13 @@
 #include <string>
 
 #include "core/Utilities.h"
+#include "core/pool/PoolBrain.h"
 #include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/UIBrain.h"
 
 namespace Quillmoor::Core::Money {
 
@@ -24,6 +30,45 @@ void MoneyBrain::ChangeMoney(float changeValue) {
     OnMoneyChanged.Raise();
 }
 
-void MoneyBrain::OnCarMergePoint(const Engine::Vec3&) { ChangeMoney(MERGE_REWARD); }
+void MoneyBrain::OnCarMergePoint(const Engine::Vec3& mergePoint) {
+    // The merge itself must go on whatever happens to its coin: without one it pays at once.
+    if (!FlyCoin(mergePoint)) ChangeMoney(MERGE_REWARD);
+}
+
+bool MoneyBrain::FlyCoin(const Engine::Vec3& mergePoint) {
+    const Engine::Camera* camera = Engine::Camera::Main();
+    UI::UIBrain* ui = UI::UIBrain::Instance();
+    Engine::Canvas* canvas = ui ? ui->mainCanvas.Get() : nullptr;
+    Pool::PoolBrain* pool = Pool::PoolBrain::Instance();
+    Engine::Text* label = moneyText.Get();
+    if (!camera || !canvas || !pool || !label) return false;
+
+    Engine::Object* coin = nullptr;
+    try {
+        coin = pool->SpawnObject(Enum_PoolObject::CoinImage, canvas->GetTransform());
+    } catch (const Pool::PoolError& error) {
+        Engine::Log::Warning(std::string(error.what()) + " (the merge pays its coins at once)");
+        return false;
+    }
+    // The main canvas covers the screen, so its positions are screen pixels.
+    const Engine::Vec3 screen = camera->WorldToScreenPoint(mergePoint);
+    if (auto* rect = coin->GetComponent<Engine::RectTransform>()) rect->SetScreenPosition(Engine::Vec2(screen));
+    else coin->GetTransform().SetPosition(screen);
+
+    // The label's place now; the coin keeps its own depth on the canvas.
+    if (auto* labelRect = label->GetObject().GetComponent<Engine::RectTransform>()) labelRect->Refresh();
+    Engine::Vec3 end = label->GetTransform().Position();
+    end.z = coin->GetTransform().Position().z;
+
+    const Engine::Ref<MoneyBrain> self(this);
+    const Engine::Ref<Engine::Object> flying(coin);
+    Engine::Tweens::Move(coin, end, COIN_FLIGHT_SECONDS)
+        .SetEase(Engine::Ease::InOutSine)
+        .OnComplete([self, flying] {
+            if (MoneyBrain* money = self.Get()) money->ChangeMoney(MERGE_REWARD);
+            if (auto* coins = Pool::PoolBrain::Instance()) coins->DestroyObject(Enum_PoolObject::CoinImage, flying.Get());
+        });
+    return true;
+}
 
 }  // namespace Quillmoor::Core::Money

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticles.h"
 
 namespace Engine {
 
@@ -50,6 +51,22 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("disabledColor", &Button::disabledColor)
         .Field("pressedScale", &Button::pressedScale)
         .Field("targetGraphic", &Button::targetGraphic);
+    registry.Register<UiParticles>("UiParticles")
+        .Inherit<Graphic>()
+        .Field("sprite", &UiParticles::sprite)
+        .Field("particleCount", &UiParticles::particleCount)
+        .Field("particleSize", &UiParticles::particleSize)
+        .Field("target", &UiParticles::target)
+        .Field("targetPoint", &UiParticles::targetPoint)
+        .Field("duration", &UiParticles::duration)
+        .Field("durationSpread", &UiParticles::durationSpread)
+        .Field("emitInterval", &UiParticles::emitInterval)
+        .Field("spread", &UiParticles::spread)
+        .Field("curve", &UiParticles::curve)
+        .Field("ease", &UiParticles::ease)
+        .Field("startScale", &UiParticles::startScale)
+        .Field("endScale", &UiParticles::endScale)
+        .Method("Play", &UiParticles::Play);
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // The UI's CPU cost per frame: laying out and building the draw list of a screen of 200 mixed
 // elements (images, sliced panels, fill bars, texts with coin tags and outlines, buttons), with
 // one money text changing every frame as a counter does. Prints the figure and the draw calls.
+// Also one whole frame of a canvas with 30 coin particles in flight (their flight and quads).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticles.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
@@ -89,6 +91,36 @@ void UiFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(list.commands.size()));
 }
 
+void UiFrameCoins(benchmark::State& state) {
+    HeadlessApp::Options options;
+    options.dataDir = SG_DATA_DIR;
+    options.userDir = std::filesystem::temp_directory_path() / "siren-grid-bench";
+    options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
+    HeadlessApp app(std::move(options));
+    Scene& scene = app.GetScene();
+    Object* canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    RectTransform* target = Box(scene, canvas, {350, 850}, {80, 80});
+    auto* effect = Box(scene, canvas, {-200, -400}, {80, 80})->GetObject().AddComponent<UiParticles>();
+    const int count = static_cast<int>(state.range(0));
+    effect->sprite.name = "Coin";
+    effect->target = target;
+    effect->particleCount = count;
+    effect->duration = 1.0f;
+    effect->emitInterval = 0.0f;
+    app.Step(2);  // atlas built
+    effect->Play();
+    for (auto _ : state) {
+        // A new burst as the old one lands, about once a second of frames: always `count` flying.
+        if (effect->ParticlesInFlight() == 0) effect->Play();
+        app.Step();
+        benchmark::DoNotOptimize(app.GetUiDrawList().vertices.data());
+    }
+    state.counters["ui_frame_coins_" + std::to_string(count) + " us"] =
+        benchmark::Counter(1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(UiFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UiFrameCoins)->Arg(30)->Unit(benchmark::kMicrosecond);

@@ -128,10 +128,13 @@ TEST_F(CarTest, TwoEqualCarsMergeIntoTheNextLevelInTheSlotTheSwipePointedAt) {
     EXPECT_FALSE(Slot(0, 0)->myCar);
     EXPECT_EQ(merged->mySlot.Get(), Slot(1, 0));
     EXPECT_EQ(events, (std::vector<std::string>{"MergeStart", "MergeEnd"}));
-    EXPECT_EQ(Quillmoor::Core::Money::MoneyBrain::Instance()->CurrentMoney(), coins + 30.0f);
     EXPECT_EQ(Senario().CurrentMoveCount(), 9);
     // Only the new car is left of the three.
     EXPECT_EQ(world.App().GetScene().FindObjectsOfType<Car>().size(), 5u);
+    // The merge's coin pays when it reaches the balance.
+    EXPECT_TRUE(world.App().StepUntil(
+        [&] { return Quillmoor::Core::Money::MoneyBrain::Instance()->CurrentMoney() == coins + 30.0f; },
+        FramesFor(Quillmoor::Core::Money::MoneyBrain::COIN_FLIGHT_SECONDS)));
 }
 
 TEST_F(CarTest, TwoTopLevelCarsVanishFreeingTheirSlotsAtTheirOwnTimes) {

@@ -81,7 +81,8 @@ TEST_F(PlayTest, SwipesMergeAndMoveCarsAndPayForTheMerge) {
     EXPECT_NE(CarAt(1, 0), right);
     EXPECT_EQ(CarAt(1, 0)->carType, Enum_CarType::Level2);
     EXPECT_EQ(LevelSenario::Instance()->CurrentMoveCount(), 9);
-    EXPECT_EQ(money->CurrentMoney(), before + 30.0f);
+    // The merge's coin pays when it reaches the balance.
+    EXPECT_TRUE(world.App().StepUntil([&] { return money->CurrentMoney() == before + 30.0f; }, 18));
 
     SwipeCar(1, 0, {60, 0});  // into the empty slot on the right
     ASSERT_TRUE(Settle());
