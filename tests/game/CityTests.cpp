@@ -633,6 +633,7 @@ TEST(CityPlay, FromLevelThreeABuildingIsBoughtAndSurvivesARestart) {
     ASSERT_TRUE(cityButton.ActiveInHierarchy());
     // Two levels' worth of merges pay for the first building.
     for (int merge = 0; merge < 12; ++merge) MoneyBrain::Instance()->OnCarMergePoint({0, 0, 0});
+    app.StepSeconds(0.4);  // the coins land on the balance
     EXPECT_TRUE(UpgradeBrain::Instance()->upgradeNotificationBadge->ActiveSelf());
 
     TapUi(app, cityButton);
