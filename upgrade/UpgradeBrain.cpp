@@ -64,7 +64,17 @@ void UpgradeBrain::Awake() {
     MoneyBrain::OnMoneyChanged.Add(this, &UpgradeBrain::CheckBuyable);
     if (Engine::Graphic* image = ImageOf(vehicleButton.Get())) originalColor = image->color;
     LinkPuzzleScreen();
+    if (Engine::UiParticles* coins = CoinEffect()) {
+        coins->onParticleFinished.Add(this, &UpgradeBrain::OnCoinParticleFinished);
+        coins->onFirstParticleFinished.Add(this, [this] { OnFirstParticleReached(CoinEffect()->ParticlesInFlight()); });
+        coins->onLastParticleFinished.Add(this, &UpgradeBrain::OnLastParticleFinished);
+    }
     CheckBuyable();
+}
+
+Engine::UiParticles* UpgradeBrain::CoinEffect() const {
+    Engine::Object* effect = coinParticle.Get();
+    return effect ? effect->GetComponent<Engine::UiParticles>() : nullptr;
 }
 
 void UpgradeBrain::OnDestroy() {
@@ -72,6 +82,11 @@ void UpgradeBrain::OnDestroy() {
         gameplay->Gameplay_OnEntered.Remove(this, &UpgradeBrain::GameStart);
     MoneyBrain::OnMoneyChanged.Remove(this, &UpgradeBrain::CheckBuyable);
     if (Engine::Button* button = _openButton.Get()) button->OnClick.RemoveOwner(this);
+    if (Engine::UiParticles* coins = CoinEffect()) {
+        coins->onParticleFinished.RemoveOwner(this);
+        coins->onFirstParticleFinished.RemoveOwner(this);
+        coins->onLastParticleFinished.RemoveOwner(this);
+    }
 }
 
 // Two slots with one id would share their progress: refused when the city is made.
@@ -252,10 +267,15 @@ bool UpgradeBrain::PlayEffect(Engine::Object* effect) {
 void UpgradeBrain::OnClaimReward(int reward, BuildSlot& targetSlot) {
     totalCount = reward;
     owed += static_cast<float>(reward);
+    const Engine::Camera* view = upgradeSceneCamera ? upgradeSceneCamera->camera.Get() : nullptr;
+    // The coins burst from the claimed slot's reward bubble.
+    const Engine::Object* bubble = targetSlot.rewardParent.Get();
+    Engine::RectTransform* from = bubble ? bubble->GetComponent<Engine::RectTransform>() : nullptr;
+    if (Engine::UiParticles* coins = CoinEffect(); coins && from)
+        coins->GetObject().GetComponent<Engine::RectTransform>()->SetScreenPosition(from->ScreenRect().Center());
     // Without a coin effect to carry them, the coins are paid at once.
     if (!PlayEffect(coinParticle.Get())) Pay(owed);
     if (UpgradeSceneCamera* camera = upgradeSceneCamera.Get()) camera->FocusOutToBuild();
-    const Engine::Camera* view = upgradeSceneCamera ? upgradeSceneCamera->camera.Get() : nullptr;
     for (size_t i = 0; i < targetSlot.vehicles.size() && i < vehicleCoinParticles.size(); ++i) {
         Engine::Object* vehicle = targetSlot.vehicles[i].Get();
         Engine::Object* effect = vehicleCoinParticles[i].Get();

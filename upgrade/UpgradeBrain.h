@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticles.h"
 #include "upgrade/IUpgradeable.h"
 
 namespace Quillmoor::Core::Upgrade {
@@ -91,6 +92,8 @@ public:
     void OnCoinParticleFinished();
     void OnFirstParticleReached(int particlesInFlight);
     void OnLastParticleFinished();
+    // The coin effect of `coinParticle`, when it has one.
+    Engine::UiParticles* CoinEffect() const;
     // Coins of claims not yet paid.
     float OwedCoins() const { return owed; }
 
@@ -105,6 +108,7 @@ private:
     static void SetButton(Engine::Button* button, bool interactable, const Engine::Vec4& color);
     // Plays the effect on the object; false when it has none.
     static bool PlayEffect(Engine::Object* effect);
+
     void Pay(float coins);
     void ShowBalance();
 

@@ -4,6 +4,7 @@
 // small table of round numbers written for these tests (the game's own table is tuned content).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -17,13 +18,13 @@
 #include "core/states/CutSceneState.h"
 #include "core/states/GamePlayState.h"
 #include "core/Utilities.h"
-#include "engine/anim/ClipPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParticles.h"
 #include "support/TestSupport.h"
 #include "ui/UIBrain.h"
 #include "ui/UITemplate.h"
@@ -234,7 +235,8 @@ TEST_F(CityTest, AClaimPaysTheRewardAndRestartsTheClock) {
     Hospital().StampLastClaim();
     WallClock::Advance(3 * HOUR);
     Open();
-    Hospital().Claim();  // no coin effect in this city: paid at once
+    Brain().coinParticle.Reset();
+    Hospital().Claim();  // no coin effect to carry the coins: paid at once
     EXPECT_FLOAT_EQ(Money().CurrentMoney(), 310.0f);
     EXPECT_EQ(Hospital().CalculateReward(), 0);
     EXPECT_FALSE(Hospital().rewardParent->ActiveSelf());
@@ -245,35 +247,33 @@ TEST_F(CityTest, AClaimPaysTheRewardAndRestartsTheClock) {
     EXPECT_FLOAT_EQ(Money().CurrentMoney(), 310.0f);
 }
 
+// The city's own coin burst: the balance grows as the coins land, from the second one on, and
+// ends with the whole reward (the last-particle event comes while one coin still flies).
 TEST_F(CityTest, AClaimCarriedByCoinsPaysTheWholeRewardOverTheArrivals) {
     Boot(1, 0, 0.0f);
     Hospital().StampLastClaim();
     WallClock::Advance(1 * HOUR);
     Open();
-    // Any object with a "Play" operation carries the coins; here one whose clip plays.
-    Engine::Object* effect = App().GetScene().CreateObject("coins");
-    effect->AddComponent<Engine::ClipPlayer>();
     UpgradeBrain& brain = Brain();
-    brain.coinParticle = effect;
+    ASSERT_TRUE(brain.coinParticle);
+    auto* coins = brain.coinParticle->GetComponent<Engine::UiParticles>();
+    ASSERT_TRUE(coins);
+    std::vector<float> balances;
+    coins->onParticleFinished.Add(this, [&] { balances.push_back(Money().CurrentMoney()); });
     Hospital().Claim();
     EXPECT_EQ(brain.totalCount, 100);
+    EXPECT_EQ(coins->ParticlesInFlight(), coins->particleCount);
     EXPECT_FLOAT_EQ(Money().CurrentMoney(), 0.0f) << "paid as the coins arrive";
-
-    // 11 coins. The first arrives (10 still in flight): its own arrival pays nothing; each of the
-    // next nine pays 10; when one is left in flight the last-particle event pays what is left.
-    brain.OnCoinParticleFinished();
-    brain.OnFirstParticleReached(10);
-    std::vector<float> balances;
-    for (int coin = 2; coin <= 10; ++coin) {
-        brain.OnCoinParticleFinished();
-        balances.push_back(Money().CurrentMoney());
-    }
-    EXPECT_EQ(balances, (std::vector<float>{10, 20, 30, 40, 50, 60, 70, 80, 90}));
-    brain.OnLastParticleFinished();
-    EXPECT_FLOAT_EQ(Money().CurrentMoney(), 100.0f) << "the whole reward, not 90";
-    brain.OnCoinParticleFinished();  // the 11th coin lands after the payment ended
-    EXPECT_FLOAT_EQ(Money().CurrentMoney(), 100.0f);
+    App().StepSeconds(2.0);
+    EXPECT_EQ(coins->ParticlesInFlight(), 0);
+    ASSERT_EQ(balances.size(), static_cast<size_t>(coins->particleCount));
+    EXPECT_FLOAT_EQ(balances.front(), 0.0f) << "the first coin's arrival pays nothing";
+    EXPECT_GT(balances[2], balances[1]);
+    EXPECT_TRUE(std::is_sorted(balances.begin(), balances.end()));
+    EXPECT_FLOAT_EQ(Money().CurrentMoney(), 100.0f) << "the whole reward";
+    EXPECT_FLOAT_EQ(brain.OwedCoins(), 0.0f);
     EXPECT_FALSE(Camera().isFocused);
+    coins->onParticleFinished.RemoveOwner(this);
 }
 
 // --- Creation and purchases -------------------------------------------------------------------------

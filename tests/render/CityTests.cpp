@@ -11,6 +11,8 @@
 #include "engine/app/App.h"
 #include "engine/render/SavePng.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/WallClock.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TestSupport.h"
 #include "support/WindowApp.h"
@@ -93,6 +95,21 @@ TEST_F(CityRenderTest, TheStreetThePanelAndABoughtHospital) {
     Capture("hospital");
     EXPECT_EQ(hospital->CurrentBuildLevel(), 1);
     EXPECT_EQ(hospital->CurrentVehicleCount, 1);
+
+    // Two hours later the income is claimed: the coins burst from the bubble towards the balance.
+    Engine::WallClock::SetOverride(Engine::WallClock::NowUtcTicks());
+    hospital->StampLastClaim();
+    Engine::WallClock::Advance(2 * Engine::DateTime::TICKS_PER_HOUR);
+    brain.SetFocusOutFromBuildSlot();
+    brain.upgradeSceneCamera->GoToStartPos();
+    Step(40);
+    hospital->ToggleRewardUI();
+    Step(2);
+    hospital->Claim();
+    Step(20);
+    Capture("claim");
+    EXPECT_GT(brain.CoinEffect()->ParticlesInFlight(), 0);
+    Engine::WallClock::ClearOverride();
 }
 
 }  // namespace
