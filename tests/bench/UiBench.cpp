@@ -116,8 +116,7 @@ void UiFrameCoins(benchmark::State& state) {
         app.Step();
         benchmark::DoNotOptimize(app.GetUiDrawList().vertices.data());
     }
-    state.counters["ui_frame_coins_" + std::to_string(count) + " us"] =
-        benchmark::Counter(1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ui_frame_coins_" + std::to_string(count) + " us"] = Bench::MicrosecondsPerIteration();
 }
 
 }  // namespace
