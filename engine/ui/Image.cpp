@@ -26,20 +26,8 @@ void AddRect(UiBuildContext& context, const RectTransform& rect, Vec2 min, Vec2 
 
 }  // namespace
 
-const AtlasSprite* Image::Resolve(const UiAtlas& atlas) {
-    if (sprite.IsNone()) return nullptr;
-    if (resolvedIn == &atlas && resolvedName == sprite.name) return resolved;
-    resolvedIn = &atlas;
-    resolvedName = sprite.name;
-    resolved = atlas.FindSprite(sprite.name);
-    if (!resolved)
-        UiSystem::Current().WarnOnce("Image on '" + GetObject().GetName() + "': no sprite named \"" + sprite.name +
-                                     "\" in the UI atlas; it draws nothing");
-    return resolved;
-}
-
 void Image::Build(UiBuildContext& context, const RectTransform& rect) {
-    const AtlasSprite* s = Resolve(context.atlas);
+    const AtlasSprite* s = spriteLookup.Find(sprite, context.atlas, "Image", *this);
     if (!sprite.IsNone() && !s) return;
     const Vec4 drawColor = DrawColor();
     UiRect r = rect.LocalPixelRect();

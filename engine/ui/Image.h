@@ -49,14 +49,11 @@ public:
     void Build(UiBuildContext& context, const RectTransform& rect) override;
 
 private:
-    const AtlasSprite* Resolve(const UiAtlas& atlas);
     void BuildSliced(UiBuildContext& context, const RectTransform& rect, const AtlasSprite& s, const UiRect& r, uint32_t c);
     void BuildFilled(UiBuildContext& context, const RectTransform& rect, Vec2 uvMin, Vec2 uvMax, const UiRect& r,
                      uint32_t c);
 
-    std::string resolvedName;
-    const AtlasSprite* resolved = nullptr;
-    const UiAtlas* resolvedIn = nullptr;
+    SpriteLookup spriteLookup;
 };
 
 }  // namespace Engine

@@ -103,21 +103,9 @@ void UiParticles::Arrive(uint64_t serial) {
     if (particles.size() <= 1) onLastParticleFinished.Raise();
 }
 
-const AtlasSprite* UiParticles::Resolve(const UiAtlas& atlas) {
-    if (sprite.IsNone()) return nullptr;
-    if (resolvedIn == &atlas && resolvedName == sprite.name) return resolved;
-    resolvedIn = &atlas;
-    resolvedName = sprite.name;
-    resolved = atlas.FindSprite(sprite.name);
-    if (!resolved)
-        UiSystem::Current().WarnOnce("UiParticles on '" + GetObject().GetName() + "': no sprite named \"" + sprite.name +
-                                     "\" in the UI atlas; it draws nothing");
-    return resolved;
-}
-
 void UiParticles::Build(UiBuildContext& context, const RectTransform& rect) {
     if (particles.empty()) return;
-    const AtlasSprite* s = Resolve(context.atlas);
+    const AtlasSprite* s = spriteLookup.Find(sprite, context.atlas, "UiParticles", *this);
     if (!sprite.IsNone() && !s) return;
     const Vec4 drawColor = DrawColor();
     if (drawColor.a <= 0) return;

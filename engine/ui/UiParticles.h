@@ -101,13 +101,10 @@ private:
     float Progress(const Particle& particle) const;
     Vec2 PositionOf(const Particle& particle, Vec2 end) const;
     void Arrive(uint64_t serial);
-    const AtlasSprite* Resolve(const UiAtlas& atlas);
 
     std::vector<Particle> particles;
     uint64_t nextSerial = 0;
-    std::string resolvedName;
-    const AtlasSprite* resolved = nullptr;
-    const UiAtlas* resolvedIn = nullptr;
+    SpriteLookup spriteLookup;
 };
 
 }  // namespace Engine

@@ -14,18 +14,16 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SavePng.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "support/StandInCars.h"
+#include "support/Pixels.h"
 #include "support/TestSupport.h"
 #include "support/WindowApp.h"
 
 namespace GAME::Scripts {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using TestSupport::Rgb;
 
 class BoardScreenTest : public ::testing::Test {
 protected:
@@ -45,15 +43,11 @@ protected:
     }
     void Capture(const std::string& name) {
         renderer->RenderFrame(app->GetScene(), app->GetUiDrawList(), app->GetPlatform().FramebufferSize());
-        renderer->ReadPixels(frame);
-        Engine::SavePng(TestSupport::ScreenshotPath(name + ".png"), frame);
+        TestSupport::SaveFrame(*renderer, frame, name);
     }
     Rgb AtWorld(const Engine::Vec3& world) const {
         const Engine::Vec3 screen = Engine::Camera::Main()->WorldToScreenPoint(world, {frame.width, frame.height});
-        const int x = glm::clamp(int(screen.x), 0, frame.width - 1);
-        const int y = glm::clamp(frame.height - 1 - int(screen.y), 0, frame.height - 1);
-        const uint8_t* p = frame.Pixel(x, y);
-        return {p[0], p[1], p[2]};
+        return TestSupport::PixelAt(frame, Engine::Vec2(screen));
     }
 
     TestSupport::GameWorld world;

@@ -16,9 +16,9 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MorphMeshRenderer.h"
-#include "engine/render/SavePng.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Object.h"
+#include "support/Pixels.h"
 #include "support/TestSupport.h"
 #include "support/WindowApp.h"
 
@@ -79,8 +79,7 @@ public:
 
     void Capture(const std::string& name) {
         renderer->RenderFrame(app->GetScene(), app->GetUiDrawList(), app->GetPlatform().FramebufferSize());
-        renderer->ReadPixels(frame);
-        SavePng(TestSupport::ScreenshotPath(name + ".png"), frame);
+        TestSupport::SaveFrame(*renderer, frame, name);
     }
     Vec3 At(int x, int y) const {
         const uint8_t* p = frame.Pixel(x, frame.height - 1 - y);

@@ -9,11 +9,11 @@
 #include "core/GameBoot.h"
 #include "core/PrefsBrain.h"
 #include "engine/app/App.h"
-#include "engine/render/SavePng.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/RectTransform.h"
+#include "support/Pixels.h"
 #include "support/TestSupport.h"
 #include "support/WindowApp.h"
 #include "upgrade/BuildSlot.h"
@@ -24,9 +24,7 @@
 namespace Quillmoor::Core::Upgrade {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using TestSupport::Rgb;
 
 class CityRenderTest : public ::testing::Test {
 public:
@@ -39,15 +37,9 @@ public:
     }
     void Capture(const std::string& name) {
         renderer->RenderFrame(app->GetScene(), app->GetUiDrawList(), app->GetPlatform().FramebufferSize());
-        renderer->ReadPixels(frame);
-        Engine::SavePng(TestSupport::ScreenshotPath("city-" + name + ".png"), frame);
+        TestSupport::SaveFrame(*renderer, frame, "city-" + name);
     }
-    Rgb At(Engine::Vec2 screen) const {
-        const int x = glm::clamp(int(screen.x), 0, frame.width - 1);
-        const int y = glm::clamp(frame.height - 1 - int(screen.y), 0, frame.height - 1);
-        const uint8_t* p = frame.Pixel(x, y);
-        return {p[0], p[1], p[2]};
-    }
+    Rgb At(Engine::Vec2 screen) const { return TestSupport::PixelAt(frame, screen); }
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) app->Frame();
     }

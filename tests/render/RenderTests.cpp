@@ -15,20 +15,16 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MorphMeshRenderer.h"
-#include "engine/render/SavePng.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Object.h"
+#include "support/Pixels.h"
 #include "support/TestSupport.h"
 
 namespace Engine {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-    int Luminance() const { return (r * 3 + g * 6 + b) / 10; }
-};
+using TestSupport::Rgb;
 
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << "," << c.g << "," << c.b << ")"; }
 
 const Vec4 GROUND{0.62f, 0.64f, 0.6f, 1.0f};
 
@@ -91,18 +87,13 @@ public:
     // Draws the scene and the UI, reads the frame back and saves it as screenshots/<name>.png.
     void Render(const std::string& name, const UiDrawList& ui = {}) {
         renderer->RenderFrame(GetScene(), ui, framebuffer);
-        renderer->ReadPixels(frame);
+        TestSupport::SaveFrame(*renderer, frame, name);
         ASSERT_EQ(frame.width, framebuffer.x);
         ASSERT_EQ(frame.height, framebuffer.y);
-        SavePng(TestSupport::ScreenshotPath(name + ".png"), frame);
+
     }
     // The pixel at a screen point (origin bottom left, y up).
-    Rgb At(Vec2 screen) const {
-        const int x = glm::clamp(int(screen.x), 0, frame.width - 1);
-        const int y = glm::clamp(frame.height - 1 - int(screen.y), 0, frame.height - 1);
-        const uint8_t* p = frame.Pixel(x, y);
-        return {p[0], p[1], p[2]};
-    }
+    Rgb At(Vec2 screen) const { return TestSupport::PixelAt(frame, screen); }
     Rgb AtWorld(const Vec3& world) const {
         const Vec3 screen = Camera::Main()->WorldToScreenPoint(world);
         EXPECT_TRUE(screen.z > 0 && screen.x >= 0 && screen.y >= 0 && screen.x < frame.width && screen.y < frame.height)

@@ -13,10 +13,10 @@
 #include "engine/app/App.h"
 #include "engine/app/GlfwPlatform.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/SavePng.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/Pixels.h"
 #include "support/TestSupport.h"
 #include "support/WindowApp.h"
 #include "ui/UITemplate.h"
@@ -26,9 +26,7 @@ namespace {
 
 using Engine::Vec2;
 
-struct Rgb {
-    int r, g, b;
-};
+using TestSupport::Rgb;
 
 class ScreenTest : public ::testing::Test {
 public:
@@ -43,15 +41,9 @@ public:
     // Draws the frame just built once more, reads it back and saves it.
     void Capture(const std::string& name) {
         renderer->RenderFrame(app->GetScene(), app->GetUiDrawList(), app->GetPlatform().FramebufferSize());
-        renderer->ReadPixels(frame);
-        Engine::SavePng(TestSupport::ScreenshotPath("screen-" + name + ".png"), frame);
+        TestSupport::SaveFrame(*renderer, frame, "screen-" + name);
     }
-    Rgb At(Vec2 screen) const {
-        const int x = glm::clamp(int(screen.x), 0, frame.width - 1);
-        const int y = glm::clamp(frame.height - 1 - int(screen.y), 0, frame.height - 1);
-        const uint8_t* p = frame.Pixel(x, y);
-        return {p[0], p[1], p[2]};
-    }
+    Rgb At(Vec2 screen) const { return TestSupport::PixelAt(frame, screen); }
     // Pixels in a screen rect that are near white (text of the labels).
     int WhitePixelsIn(const Engine::UiRect& rect) const {
         int count = 0;
