@@ -1,0 +1,57 @@
+#pragma once
+// LevelReport: a level checked over a run of seeds: each seed's fill taken from the game, a
+// plan searched for it, and the figures a level maker tunes by (fills won, fewest and median
+// moves of the plans, the moves to spare, the seeds missed).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/levelcheck/GameFills.h"
+#include "tools/levelcheck/PlanSearch.h"
+
+namespace LevelCheck {
+
+struct SeedResult {
+    uint64_t seed = 0;
+    Plan plan;
+};
+
+struct LevelResult {
+    std::string name;
+    int maxMoves = 0;
+    int patrols = 0;
+    int roadCars = 0;
+    std::vector<SeedResult> seeds;
+
+    size_t Won() const;
+    double WonShare() const { return seeds.empty() ? 0.0 : static_cast<double>(Won()) / static_cast<double>(seeds.size()); }
+    // Over the plans found; 0 when none was.
+    int Fewest() const;
+    double Median() const;
+    double Spare() const { return maxMoves - Median(); }
+    std::vector<uint64_t> Missed() const;
+    // Missed fills whose search was whole: no plan exists (under the patrol rule).
+    size_t ProvenLost() const;
+    // Plans on which the ambulance drives over a patrol slot.
+    size_t ThroughPatrol() const;
+};
+
+struct CheckOptions {
+    uint64_t firstSeed = 1;
+    int seeds = 200;
+    int threads = 2;
+    SearchOptions search;
+};
+
+// Fills every seed through the game (one after another: the game is one), then searches the
+// plans on `threads` threads.
+LevelResult CheckLevel(GameFills& fills, const std::string& levelName, const CheckOptions& options);
+
+// The campaign table: one row per level, then a note per level on what it missed and on its
+// hazards.
+std::string FormatReport(const std::vector<LevelResult>& levels, const CheckOptions& options);
+
+// One seed's board and plan, swipe by swipe as (x, y, dx, dy), with what each swipe did.
+std::string FormatPlan(const BoardModel& board, const Plan& plan);
+
+}  // namespace LevelCheck

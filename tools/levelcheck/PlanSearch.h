@@ -1,0 +1,47 @@
+#pragma once
+// PlanSearch: looks for swipes that win a filled board within its moves.
+// The search goes one move deeper per layer and never keeps a position twice (positions equal
+// up to a renaming of the colours count as one: the rules treat every colour alike). While a
+// layer stays small it is kept whole, so the first win found is one of the shortest; once a
+// layer grows past that, only its best positions go on (a beam, scored by how far the ambulance
+// got, how free the way ahead of it is, and the moves left). A plan found is a proof that the
+// fill can be won; a miss is not a proof that it cannot.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "tools/levelcheck/BoardModel.h"
+
+namespace LevelCheck {
+
+struct SearchOptions {
+    // Layers up to this many positions are searched whole.
+    size_t exactLayer = 4000;
+    // Positions kept per layer beyond that.
+    size_t beamWidth = 300;
+    // No car is moved into, out of or inside a patrol's chain.
+    bool avoidPatrols = true;
+};
+
+struct Plan {
+    bool won = false;
+    // Every layer was searched whole: no shorter plan exists, or (missed) no plan at all.
+    bool whole = false;
+    std::vector<Swipe> swipes;
+    // The ambulance drives over a patrol slot on the way.
+    bool throughPatrol = false;
+    size_t positions = 0;
+};
+
+Plan FindPlan(const BoardModel& board, const SearchOptions& options = {});
+
+// The position after the swipes, played on the model from the start.
+PlayState Replay(const BoardRules& rules, const std::vector<Swipe>& swipes);
+
+// The same for positions that differ only in the names of their colours.
+uint64_t PositionKey(const PlayState& s, const AreaModel& area);
+
+// How promising a position is for the beam (larger is better).
+int Promise(const BoardRules& rules, const PlayState& s);
+
+}  // namespace LevelCheck
