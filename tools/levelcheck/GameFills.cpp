@@ -1,5 +1,6 @@
 #include "tools/levelcheck/GameFills.h"
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -40,6 +41,21 @@ AreaModel ReadArea(const CarSlotsBrain& brain, const GAME::Scripts::BoardAreaPla
 }
 
 }  // namespace
+
+PlayState GameFills::LiveState() const {
+    PlayState s;
+    const GAME::Scripts::LevelSenario* senario = GAME::Scripts::LevelSenario::Instance();
+    const CarSlotsBrain* brain = senario ? senario->CurrentArea() : nullptr;
+    if (!brain) return s;
+    const AreaModel area = ReadArea(*brain, nullptr);
+    std::copy(area.cells.begin(), area.cells.end(), s.cells.begin());
+    s.area = senario->isSecondArea ? 1 : 0;
+    s.movesLeft = static_cast<int16_t>(senario->CurrentMoveCount());
+    for (int y = 0; y < area.rows; ++y)
+        for (int x = 0; x < area.columns; ++x)
+            if (s.At(area, {x, y}) == AMBULANCE) s.ambulance = {x, y};
+    return s;
+}
 
 GameFills::GameFills(const std::filesystem::path& dataDir) {
     std::random_device device;

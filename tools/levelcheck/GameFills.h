@@ -29,6 +29,10 @@ public:
     // that cannot be filled throws its DataError.
     BoardModel Load(const std::string& levelName, uint64_t seed, bool start = false);
 
+    // The live level as the model sees it: the current area's cells, the area, the ambulance's
+    // slot and the moves left (the status is left Playing).
+    PlayState LiveState() const;
+
     Engine::HeadlessApp& App() { return *app; }
 
 private:

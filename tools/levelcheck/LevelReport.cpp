@@ -54,6 +54,11 @@ std::vector<uint64_t> LevelResult::Missed() const {
     return missed;
 }
 
+size_t LevelResult::Shortest() const {
+    return static_cast<size_t>(
+        std::count_if(seeds.begin(), seeds.end(), [](const SeedResult& s) { return s.plan.won && s.plan.whole; }));
+}
+
 size_t LevelResult::ProvenLost() const {
     return static_cast<size_t>(
         std::count_if(seeds.begin(), seeds.end(), [](const SeedResult& s) { return !s.plan.won && s.plan.whole; }));
@@ -77,6 +82,12 @@ LevelResult CheckLevel(GameFills& fills, const std::string& levelName, const Che
         result.maxMoves = boards.front().maxMoves;
         result.patrols = boards.front().patrolCount;
         result.roadCars = boards.front().roadCarCount;
+        if (boards.front().HasSecondArea()) {
+            const AreaModel& second = boards.front().areas[1];
+            for (int x = 0; x < second.columns; ++x)
+                if (IsCar(second.cells[static_cast<size_t>(second.Index({x, second.rows - 1}))]))
+                    result.crowdedArrivals.push_back(x);
+        }
     }
     std::atomic<size_t> nextBoard{0};
     auto work = [&] {
@@ -93,14 +104,17 @@ LevelResult CheckLevel(GameFills& fills, const std::string& levelName, const Che
 std::string FormatReport(const std::vector<LevelResult>& levels, const CheckOptions& options) {
     std::string out = "seeds " + std::to_string(options.firstSeed) + " to " +
                       std::to_string(options.firstSeed + static_cast<uint64_t>(options.seeds) - 1) + "\n";
-    out += "level                  moves  won       fewest  median  spare\n";
+    out += "level                  moves  won            fewest  median  spare  shortest\n";
     for (const LevelResult& level : levels) {
         out += Pad(level.name, 23) + Pad(std::to_string(level.maxMoves), 7) +
-               Pad(std::to_string(level.Won()) + "/" + std::to_string(level.seeds.size()), 8) +
+               Pad(std::to_string(level.Won()) + "/" + std::to_string(level.seeds.size()), 9) +
                Pad(Fixed(100.0 * level.WonShare(), 0) + "%", 5, true) + "  " +
                Pad(std::to_string(level.Fewest()), 6, true) + "  " + Pad(Fixed(level.Median(), 1), 6, true) + "  " +
-               Pad(Fixed(level.Spare(), 1), 5, true) + "\n";
+               Pad(Fixed(level.Spare(), 1), 5, true) + "  " +
+               Pad(std::to_string(level.Shortest()) + "/" + std::to_string(level.Won()), 8, true) + "\n";
     }
+    out += "(won: fills with a plan found; fewest, median: moves of those plans; spare: moves - median;\n"
+           " shortest: plans known to be the shortest, the others come from the beam and may be longer)\n";
     for (const LevelResult& level : levels) {
         const std::vector<uint64_t> missed = level.Missed();
         std::string note;
@@ -114,6 +128,11 @@ std::string FormatReport(const std::vector<LevelResult>& levels, const CheckOpti
             note += "  " + std::to_string(level.patrols) +
                     " patrol(s): the plans never move a car into, out of or along a patrol's slots; in " +
                     std::to_string(level.ThroughPatrol()) + " plan(s) the ambulance drives over one\n";
+        if (!level.crowdedArrivals.empty()) {
+            note += "  the second area's back row holds a car in column(s)";
+            for (int x : level.crowdedArrivals) note += " " + std::to_string(x);
+            note += ": an ambulance crossing into that column lands on it (the board file should leave them empty)\n";
+        }
         if (level.roadCars > 0)
             note += "  " + std::to_string(level.roadCars) +
                     " road car(s) cross the exit road: not part of the board; the plans do not time the exit\n";

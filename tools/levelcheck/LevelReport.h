@@ -21,6 +21,9 @@ struct LevelResult {
     int maxMoves = 0;
     int patrols = 0;
     int roadCars = 0;
+    // Columns where the second area's back row holds an authored car: the ambulance crossing
+    // over there lands on it.
+    std::vector<int> crowdedArrivals;
     std::vector<SeedResult> seeds;
 
     size_t Won() const;
@@ -30,6 +33,8 @@ struct LevelResult {
     double Median() const;
     double Spare() const { return maxMoves - Median(); }
     std::vector<uint64_t> Missed() const;
+    // Plans known to be shortest (their search was whole).
+    size_t Shortest() const;
     // Missed fills whose search was whole: no plan exists (under the patrol rule).
     size_t ProvenLost() const;
     // Plans on which the ambulance drives over a patrol slot.
