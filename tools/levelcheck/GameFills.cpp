@@ -9,6 +9,7 @@
 #include "core/GameBoot.h"
 #include "core/LevelBrain.h"
 #include "engine/assets/DataError.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 
@@ -95,8 +96,12 @@ BoardModel GameFills::Load(const std::string& levelName, uint64_t seed, bool sta
     if (!data) throw std::runtime_error("no level data named \"" + levelName + "\"");
     LevelBrain* levels = LevelBrain::Instance();
     levels->SetLevel(data);
+    // The engine logs an error thrown while the level wakes and goes on; here it ends the check.
+    Engine::Log::Capture capture;
     Engine::Random::Seed(seed);
     levels->LoadSameLevel(true, start);
+    if (const std::vector<std::string> errors = capture.Messages(Engine::LogLevel::Error); !errors.empty())
+        throw std::runtime_error(levelName + " cannot be filled: " + errors.front());
 
     const GAME::Scripts::LevelSenario* senario = GAME::Scripts::LevelSenario::Instance();
     if (!senario || !senario->firstArea)
@@ -110,6 +115,10 @@ BoardModel GameFills::Load(const std::string& levelName, uint64_t seed, bool sta
     board.maxMoves = senario->CurrentMoveCount();
     board.ambulanceStart = data->emergencyCarStartPoint;
     board.areas.push_back(ReadArea(*senario->firstArea, PlanOf(0)));
+    const AreaModel& first = board.areas.front();
+    if (!first.Contains(board.ambulanceStart) ||
+        first.cells[static_cast<size_t>(first.Index(board.ambulanceStart))] != AMBULANCE)
+        throw Engine::DataError(data->dataFile, "emergencyCarStartPoint", "no ambulance stands there after the fill");
     if (senario->secondArea) board.areas.push_back(ReadArea(*senario->secondArea, PlanOf(1)));
     for (size_t i = 0; layout && i < layout->Plans().size(); ++i) {
         board.patrolCount += static_cast<int>(layout->Plans()[i].patrols.size());

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> levels;
     bool all = false;
     long long planSeed = -1;
+    bool failed = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -73,8 +74,16 @@ int main(int argc, char** argv) {
             }
             return 0;
         }
+        // A level that cannot be filled is named and the others are checked all the same.
         std::vector<LevelCheck::LevelResult> results;
-        for (const std::string& level : levels) results.push_back(LevelCheck::CheckLevel(fills, level, options));
+        for (const std::string& level : levels) {
+            try {
+                results.push_back(LevelCheck::CheckLevel(fills, level, options));
+            } catch (const std::exception& error) {
+                std::cerr << "levelcheck: " << error.what() << "\n";
+                failed = true;
+            }
+        }
         std::cout << LevelCheck::FormatReport(results, options);
     } catch (const std::exception& error) {
         std::cerr << "levelcheck: " << error.what() << "\n";
@@ -82,5 +91,5 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("checked in %.1f s\n", seconds);
-    return 0;
+    return failed ? 1 : 0;
 }

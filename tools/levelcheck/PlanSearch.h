@@ -16,7 +16,7 @@ namespace LevelCheck {
 
 struct SearchOptions {
     // Layers up to this many positions are searched whole.
-    size_t exactLayer = 4000;
+    size_t exactLayer = 10000;
     // Positions kept per layer beyond that.
     size_t beamWidth = 300;
     // No car is moved into, out of or inside a patrol's chain.
