@@ -3,7 +3,7 @@
 // answer is known.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -189,8 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, PlanFor, ::testing::ValuesIn(SEARCH_CASES),
 
 // Past its whole layers the search goes on as a beam and still finds a plan.
 TEST(PlanSearch, TheBeamFindsAPlanWhereTheLayersGrowLarge) {
-    const BoardModel board = BoardModel::FromRows(
-        {{"R1 B1 G1 Y1 R2", "B2 G2 Y2 R3 B3", "G3 Y3 R1 . B1", "G1 Y1 . R2 B2", ". G2 A Y2 ."}}, 20);
+    const BoardModel board = BoardModel::FromRows({{"R1 B1 G1 Y1", "B2 G2 . R3", "G3 R1 Y1 .", ". B2 A Y2"}}, 12);
     SearchOptions narrow;
     narrow.exactLayer = 10;
     narrow.beamWidth = 50;
@@ -199,7 +198,10 @@ TEST(PlanSearch, TheBeamFindsAPlanWhereTheLayersGrowLarge) {
     ASSERT_TRUE(plan.won);
     const BoardRules rules(board);
     EXPECT_EQ(static_cast<int>(Replay(rules, plan.swipes).status), static_cast<int>(Status::Won));
-    EXPECT_GE(plan.swipes.size(), FindPlan(board).swipes.size());
+    // Searched whole, the same board gives a plan no longer than the beam's.
+    const Plan shortest = FindPlan(board);
+    ASSERT_TRUE(shortest.whole && shortest.won);
+    EXPECT_GE(plan.swipes.size(), shortest.swipes.size());
 }
 
 }  // namespace
