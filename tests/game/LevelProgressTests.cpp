@@ -173,11 +173,12 @@ TEST_F(LevelProgressTest, OnlyLeavingAWonLevelWritesProgressAndARelaunchResumesT
 }
 
 TEST_F(LevelProgressTest, AStoredIndexOutsideTheListWrapsIntoItWithOneWarning) {
+    UseLevels({"Id", "Id"});
     world.StartApp().GetPrefs().SetInt(PrefsBrain::KEY_LEVELINDEX, 5);
     world.Quit();
     Engine::Log::Capture capture;
     world.Boot();
-    EXPECT_EQ(Levels().currentLevelObject->GetName(), "Level_2");  // 5 wraps to 1 of 2
+    EXPECT_EQ(Levels().currentLevel->levelName, "L1");  // 5 wraps to 1 of 2
     EXPECT_EQ(PrefsBrain::LevelIndex(), 1);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
     EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "Stored level index 5"));

@@ -1,5 +1,5 @@
 // The board in a real window, through the game camera: a filled 6 x 10 board
-// (screenshots/board.png) and the shipped levels (screenshots/board-level<N>.png).
+// (screenshots/board.png) and shipped levels of every size (screenshots/board-level<N>.png).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -119,15 +119,20 @@ TEST_F(BoardScreenTest, TheAmbulanceOnItsWay) {
     EXPECT_EQ(LevelSenario::Emergency->mySlot->myCoords.x, 1) << "it took the left lane";
 }
 
-// Every shipped level as the player first sees it; the fourth a few seconds on, when its road
-// car crosses the exit road.
+// Shipped levels of every size as the player first sees them: the first tutorial, the first
+// campaign level with its second area, a patrol, a road car crossing the exit road a few
+// seconds on, a 6 x 8 board in the middle and the 6 x 10 boards at the end, one with a second
+// area (screenshots/board-level<N>.png). Each board's four corner slots are in the frame.
 TEST_F(BoardScreenTest, TheShippedLevels) {
     struct Shot {
         int levelIndex;
         int moreFrames;
         const char* file;
     };
-    for (const Shot& shot : {Shot{0, 0, "board-level1"}, Shot{2, 0, "board-level3"}, Shot{3, 230, "board-level4"}}) {
+    const Shot shots[] = {{0, 0, "board-level1"},   {2, 0, "board-level3"},   {6, 0, "board-level7"},
+                          {5, 230, "board-level6"}, {14, 0, "board-level15"}, {23, 0, "board-level24"},
+                          {29, 0, "board-level30"}};
+    for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.file);
         app.reset();
         Start(4, shot.levelIndex);
@@ -135,6 +140,16 @@ TEST_F(BoardScreenTest, TheShippedLevels) {
         for (int i = 0; i < shot.moreFrames; ++i) app->Frame();
         Capture(shot.file);
         EXPECT_TRUE(LevelSenario::Emergency);
+        const CarSlotsBrain& area = *LevelSenario::Instance()->firstArea;
+        const Engine::Vec2i corners[] = {
+            {0, 0}, {area.columnCount - 1, 0}, {0, area.rowCount - 1}, {area.columnCount - 1, area.rowCount - 1}};
+        for (const Engine::Vec2i& corner : corners) {
+            const Engine::Vec3 screen = Engine::Camera::Main()->WorldToScreenPoint(
+                area.SlotAt(corner)->GetTransform().Position(), {frame.width, frame.height});
+            EXPECT_TRUE(screen.x > 0 && screen.x < frame.width && screen.y > 0 && screen.y < frame.height)
+                << "slot (" << corner.x << ", " << corner.y << ") is off the screen at " << screen.x << ", "
+                << screen.y;
+        }
     }
 }
 
