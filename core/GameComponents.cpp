@@ -10,6 +10,8 @@
 #include "board/ICar.h"
 #include "board/LevelSenario.h"
 #include "board/PatrolObstacle.h"
+#include "board/TutorialBrain.h"
+#include "board/TutorialBrain2.h"
 #include "core/EventBrain.h"
 #include "core/GameBrain.h"
 #include "core/LevelBrain.h"
@@ -208,6 +210,23 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
         .Field("firstArea", &GAME::Scripts::LevelSenario::firstArea)
         .Field("secondArea", &GAME::Scripts::LevelSenario::secondArea);
     registry.Register<GAME::Scripts::BoardLayout>("BoardLayout").Field("areas", &GAME::Scripts::BoardLayout::source);
+    // The tutorials' step lists are grid coordinates of the first area: [[1, 3], [2, 3]].
+    registry.Register<GAME::Scripts::TutorialBrain>("TutorialBrain")
+        .Field("step1Slots", &GAME::Scripts::TutorialBrain::step1Slots)
+        .Field("step2Slots", &GAME::Scripts::TutorialBrain::step2Slots)
+        .Field("step3Slots", &GAME::Scripts::TutorialBrain::step3Slots)
+        .Field("step4Slots", &GAME::Scripts::TutorialBrain::step4Slots)
+        .Field("fingerAnimator", &GAME::Scripts::TutorialBrain::fingerAnimator);
+    registry.Register<GAME::Scripts::TutorialBrain2>("TutorialBrain2")
+        .Field("step1Slots", &GAME::Scripts::TutorialBrain2::step1Slots)
+        .Field("step2Slots", &GAME::Scripts::TutorialBrain2::step2Slots)
+        .Field("step3Slots", &GAME::Scripts::TutorialBrain2::step3Slots)
+        .Field("step4Slots", &GAME::Scripts::TutorialBrain2::step4Slots)
+        .Field("step5Slots", &GAME::Scripts::TutorialBrain2::step5Slots)
+        .Field("wrongObject1", &GAME::Scripts::TutorialBrain2::wrongObject1)
+        .Field("wrongObject2", &GAME::Scripts::TutorialBrain2::wrongObject2)
+        .Field("fingerAnimator", &GAME::Scripts::TutorialBrain2::fingerAnimator)
+        .Field("isCarHitted", &GAME::Scripts::TutorialBrain2::isCarHitted);
     RegisterCityComponents(registry);
     registry.Register<SceneLoader>("SceneLoader").Field("targetFillImage", &SceneLoader::targetFillImage);
 }
