@@ -99,7 +99,9 @@ GameFills* LevelAgreement::fills = nullptr;
 Engine::LogLevel LevelAgreement::printLevel = Engine::LogLevel::Info;
 
 TEST_F(LevelAgreement, PlansWinInTheGameSwipeBySwipe) {
-    const std::vector<std::string> levels = {"Levels/Level_1", "Levels/Level_2", "Levels/Level_3", "Levels/Check_Barred",
+    // Shipped levels without tutorial locks or moving hazards (a second area, no-entry slots,
+    // placed cars) and two boards of this test.
+    const std::vector<std::string> levels = {"Levels/Level_3", "Levels/Level_5", "Levels/Level_10", "Levels/Check_Barred",
                                              "Levels/Check_Two"};
     for (const std::string& level : levels)
         for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
