@@ -52,7 +52,13 @@ int RunWindowed(std::unique_ptr<Engine::GlfwPlatform> platform) {
     Engine::AppConfig config;
     config.dataDir = DataFolder();
     config.platform = std::move(platform);
+#ifdef __EMSCRIPTEN__
+    // The page keeps calling frames after main has returned and its stack is reused, so the app
+    // lives on the heap for as long as the page.
+    Engine::App& app = *new Engine::App(std::move(config));
+#else
     Engine::App app(std::move(config));
+#endif
     Quillmoor::Core::StartGame(app);
     return app.Run();
 }

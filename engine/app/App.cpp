@@ -8,10 +8,28 @@
 #include "engine/time/DateTime.h"
 #include "engine/time/WallClock.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "engine/app/BrowserPrefsBackend.h"
+#endif
+
 namespace Engine {
 namespace {
 App* current = nullptr;
+
+std::unique_ptr<Prefs> OpenPrefs(std::unique_ptr<PrefsBackend> backend, const std::filesystem::path& userDir) {
+    if (backend) return std::make_unique<Prefs>(std::move(backend));
+#ifdef __EMSCRIPTEN__
+    // The page's files vanish with the tab; the store lives in browser storage instead.
+    return std::make_unique<Prefs>(std::make_unique<BrowserPrefsBackend>("siren-grid.prefs"));
+#else
+    return std::make_unique<Prefs>(userDir / "prefs.json");
+#endif
 }
+
+}  // namespace
 
 App::App(AppConfig config)
     : userDir(config.userDir.empty() ? UserDataFolder() : config.userDir),
@@ -21,8 +39,7 @@ App::App(AppConfig config)
       assets(config.dataDir) {
     std::filesystem::create_directories(userDir);
     RegisterEngineComponents(registry);
-    prefs = config.prefsBackend ? std::make_unique<Prefs>(std::move(config.prefsBackend))
-                                : std::make_unique<Prefs>(userDir / "prefs.json");
+    prefs = OpenPrefs(std::move(config.prefsBackend), userDir);
     previous = current;
     current = this;
 }
@@ -82,10 +99,35 @@ std::shared_ptr<SceneLoad> App::LoadSceneAsync(const std::string& templateName) 
     return sceneLoad;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser calls one frame per display refresh. Run does not return to its caller; it
+// leaves main through the browser, which reuses main's stack afterwards.
+int App::Run() {
+    // Closing or leaving the tab hides the page first: the store is written then.
+    emscripten_set_visibilitychange_callback(
+        this, EM_FALSE, [](int, const EmscriptenVisibilityChangeEvent* event, void* user) -> EM_BOOL {
+            if (event->hidden) static_cast<App*>(user)->GetPrefs().Save();
+            return EM_FALSE;
+        });
+    emscripten_set_main_loop_arg(
+        [](void* user) {
+            auto* app = static_cast<App*>(user);
+            if (app->quitRequested) {
+                app->prefs->Save();
+                emscripten_cancel_main_loop();
+                return;
+            }
+            app->Frame();
+        },
+        this, 0, EM_TRUE);
+    return 0;
+}
+#else
 int App::Run() {
     while (!quitRequested && !platform->ShouldClose()) Frame();
     prefs->Save();
     return 0;
 }
+#endif
 
 }  // namespace Engine

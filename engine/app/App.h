@@ -62,7 +62,9 @@ public:
     static bool HasCurrent();
 
     void Frame();
-    // Runs frames until the platform closes or Quit is called; returns the exit code.
+    // Runs frames until the platform closes or Quit is called; returns the exit code. In the
+    // browser it hands the frames to the page and leaves main at once: the stack main ran on is
+    // reused, so an App there must live on the heap.
     int Run();
     void Quit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }

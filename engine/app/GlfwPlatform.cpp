@@ -1,16 +1,27 @@
 #include "engine/app/GlfwPlatform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+
+#include <cmath>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace Engine {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+const char* const CANVAS = "#canvas";
+#endif
 
 std::string lastGlfwError;
 int openWindows = 0;  // glfw is initialised while any window is open
@@ -31,7 +42,9 @@ GLFWwindow* OpenWindow(const GlfwPlatform::Options& options, int contextApi) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+#ifndef __EMSCRIPTEN__
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+#endif
     glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_SAMPLES, options.samples);
@@ -49,7 +62,9 @@ std::unique_ptr<GlfwPlatform> TryCreateGlfwPlatform(const GlfwPlatform::Options&
     }
     // The native context first; EGL where the native one offers no OpenGL ES.
     GLFWwindow* window = OpenWindow(options, GLFW_NATIVE_CONTEXT_API);
+#ifndef __EMSCRIPTEN__
     if (!window) window = OpenWindow(options, GLFW_EGL_CONTEXT_API);
+#endif
     if (!window) {
         Fail(whyNot, "no OpenGL ES 3.0 context: " + lastGlfwError);
         if (openWindows == 0) glfwTerminate();
@@ -71,8 +86,13 @@ std::unique_ptr<GlfwPlatform> TryCreateGlfwPlatform(const GlfwPlatform::Options&
     platform->contextDescription = std::string(version) + " | " + (renderer ? renderer : "");
     glfwSetWindowUserPointer(window, platform.get());
     glfwSetMouseButtonCallback(window, &GlfwPlatform::OnMouseButton);
+#ifdef __EMSCRIPTEN__
+    platform->ListenToTouches();
+    platform->FollowCanvasSize();
+#else
     // The frame limiter paces the loop; a waiting swap would fight it.
     glfwSwapInterval(0);
+#endif
     return platform;
 }
 
@@ -87,6 +107,9 @@ std::unique_ptr<Renderer> GlfwPlatform::CreateRenderer() {
 }
 
 double GlfwPlatform::BeginFrame() {
+#ifdef __EMSCRIPTEN__
+    FollowCanvasSize();
+#endif
     const Clock::time_point now = Clock::now();
     const double seconds = firstFrame ? 1.0 / 60.0 : std::chrono::duration<double>(now - frameStart).count();
     firstFrame = false;
@@ -118,12 +141,23 @@ void GlfwPlatform::PollInput(Pointer& pointer) {
     buttonEvents.clear();
     double x = 0, y = 0;
     glfwGetCursorPos(window, &x, &y);
+#ifdef __EMSCRIPTEN__
+    // A touch holds the pointer until the mouse moves again.
+    if (touch.id >= 0) {
+        pointer.MoveTo(touch.at);
+        return;
+    }
+#endif
     pointer.MoveTo(ToFramebuffer(x, y));
 }
 
 void GlfwPlatform::Present() { glfwSwapBuffers(window); }
 
 void GlfwPlatform::EndFrame(const AppSettings& settings) {
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames to the display.
+    static_cast<void>(settings);
+#else
     if (settings.vSyncCount != swapInterval) {
         swapInterval = settings.vSyncCount;
         glfwSwapInterval(swapInterval);
@@ -134,6 +168,7 @@ void GlfwPlatform::EndFrame(const AppSettings& settings) {
     const auto spin = std::chrono::microseconds(1500);
     if (Clock::now() + spin < deadline) std::this_thread::sleep_until(deadline - spin);
     while (Clock::now() < deadline) std::this_thread::yield();
+#endif
 }
 
 bool GlfwPlatform::ShouldClose() const { return glfwWindowShouldClose(window) != 0; }
@@ -143,5 +178,84 @@ Vec2i GlfwPlatform::FramebufferSize() const {
     glfwGetFramebufferSize(window, &size.x, &size.y);
     return size;
 }
+
+#ifdef __EMSCRIPTEN__
+
+// The canvas is laid out by the page; its drawing buffer gets the laid-out size in device pixels,
+// so the picture is sharp on high-density screens. The browser's GLFW keeps its window size equal
+// to the drawing buffer, so cursor positions are in those pixels as well.
+void GlfwPlatform::FollowCanvasSize() {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    if (emscripten_get_element_css_size(CANVAS, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int width = std::max(1, int(std::lround(cssWidth * ratio)));
+    const int height = std::max(1, int(std::lround(cssHeight * ratio)));
+    int currentWidth = 0, currentHeight = 0;
+    glfwGetWindowSize(window, &currentWidth, &currentHeight);
+    if (width != currentWidth || height != currentHeight) glfwSetWindowSize(window, width, height);
+}
+
+namespace {
+
+// A touch point in drawing-buffer pixels, y up.
+Vec2 TouchToFramebuffer(const EmscriptenTouchPoint& point, Vec2i framebuffer) {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size(CANVAS, &cssWidth, &cssHeight);
+    const double sx = cssWidth > 0.0 ? framebuffer.x / cssWidth : 1.0;
+    const double sy = cssHeight > 0.0 ? framebuffer.y / cssHeight : 1.0;
+    return {float(point.targetX * sx), float(framebuffer.y - point.targetY * sy)};
+}
+
+const EmscriptenTouchPoint* FindChangedTouch(const EmscriptenTouchEvent& event, int id) {
+    for (int i = 0; i < event.numTouches; ++i) {
+        const EmscriptenTouchPoint& point = event.touches[i];
+        if (point.isChanged && (id < 0 || point.identifier == id)) return &point;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The first finger down drives the pointer until it lifts; other fingers are ignored. The
+// handlers take the events, so the page neither scrolls nor zooms and no mouse events follow.
+void GlfwPlatform::ListenToTouches() {
+    auto onStart = [](int, const EmscriptenTouchEvent* event, void* user) -> EM_BOOL {
+        auto* self = static_cast<GlfwPlatform*>(user);
+        if (self->touch.down) return EM_TRUE;
+        if (const EmscriptenTouchPoint* point = FindChangedTouch(*event, -1)) {
+            self->touch = {true, int(point->identifier), TouchToFramebuffer(*point, self->FramebufferSize())};
+            self->buttonEvents.push_back({true, self->touch.at});
+        }
+        return EM_TRUE;
+    };
+    auto onMove = [](int, const EmscriptenTouchEvent* event, void* user) -> EM_BOOL {
+        auto* self = static_cast<GlfwPlatform*>(user);
+        if (!self->touch.down) return EM_TRUE;
+        if (const EmscriptenTouchPoint* point = FindChangedTouch(*event, self->touch.id))
+            self->touch.at = TouchToFramebuffer(*point, self->FramebufferSize());
+        return EM_TRUE;
+    };
+    auto onEnd = [](int, const EmscriptenTouchEvent* event, void* user) -> EM_BOOL {
+        auto* self = static_cast<GlfwPlatform*>(user);
+        if (!self->touch.down) return EM_TRUE;
+        if (const EmscriptenTouchPoint* point = FindChangedTouch(*event, self->touch.id)) {
+            self->touch.at = TouchToFramebuffer(*point, self->FramebufferSize());
+            self->touch.down = false;
+            self->buttonEvents.push_back({false, self->touch.at});
+        }
+        return EM_TRUE;
+    };
+    emscripten_set_touchstart_callback(CANVAS, this, EM_TRUE, onStart);
+    emscripten_set_touchmove_callback(CANVAS, this, EM_TRUE, onMove);
+    emscripten_set_touchend_callback(CANVAS, this, EM_TRUE, onEnd);
+    emscripten_set_touchcancel_callback(CANVAS, this, EM_TRUE, onEnd);
+    // A mouse that moves takes the pointer back from the last touch.
+    glfwSetCursorPosCallback(window, [](GLFWwindow* window, double, double) {
+        auto* self = static_cast<GlfwPlatform*>(glfwGetWindowUserPointer(window));
+        if (!self->touch.down) self->touch.id = -1;
+    });
+}
+
+#endif
 
 }  // namespace Engine

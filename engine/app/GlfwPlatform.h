@@ -3,6 +3,10 @@
 // the mouse's first button as the pointer (in framebuffer pixels, origin at the bottom left,
 // y up, so high-DPI screens work in real pixels), and a frame limiter for the target frame rate:
 // it sleeps most of the wait and spins the last moment, since sleeps overshoot.
+//
+// In the browser the same window sits on the page's canvas (WebGL 2). There the browser paces
+// the frames, the canvas follows the page's size times the device pixel ratio, and the first
+// touch drives the pointer, since the browser's GLFW ignores touches.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -54,13 +58,25 @@ private:
     GlfwPlatform() = default;
     Vec2 ToFramebuffer(double x, double y) const;
     static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
+#ifdef __EMSCRIPTEN__
+    struct TouchState {
+        bool down = false;
+        int id = -1;  // the touch that drives the pointer
+        Vec2 at{0.0f, 0.0f};
+    };
+    void FollowCanvasSize();
+    void ListenToTouches();
+    TouchState touch;
+#endif
 
     GLFWwindow* window = nullptr;
     std::string contextDescription;
     std::vector<ButtonEvent> buttonEvents;
     Clock::time_point frameStart;
     bool firstFrame = true;
+#ifndef __EMSCRIPTEN__
     int swapInterval = 0;
+#endif
     double fixedFrameDelta = 0.0;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/physics/Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
