@@ -27,12 +27,17 @@ RectTransform* Box(Scene& scene, Object* parent, Vec2 at, Vec2 size) {
     return rect;
 }
 
-void UiFrame(benchmark::State& state) {
+// A headless app on the game's data with its store in memory.
+HeadlessApp::Options AppOptions() {
     HeadlessApp::Options options;
     options.dataDir = SG_DATA_DIR;
     options.userDir = std::filesystem::temp_directory_path() / "siren-grid-bench";
     options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
-    HeadlessApp app(std::move(options));
+    return options;
+}
+
+void UiFrame(benchmark::State& state) {
+    HeadlessApp app(AppOptions());
     Scene& scene = app.GetScene();
     Object* canvas = scene.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
@@ -92,11 +97,7 @@ void UiFrame(benchmark::State& state) {
 }
 
 void UiFrameCoins(benchmark::State& state) {
-    HeadlessApp::Options options;
-    options.dataDir = SG_DATA_DIR;
-    options.userDir = std::filesystem::temp_directory_path() / "siren-grid-bench";
-    options.prefsBackend = std::make_unique<MemoryPrefsBackend>();
-    HeadlessApp app(std::move(options));
+    HeadlessApp app(AppOptions());
     Scene& scene = app.GetScene();
     Object* canvas = scene.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
