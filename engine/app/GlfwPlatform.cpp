@@ -89,7 +89,9 @@ std::unique_ptr<GlfwPlatform> TryCreateGlfwPlatform(const GlfwPlatform::Options&
 #ifdef __EMSCRIPTEN__
     platform->ListenToTouches();
     platform->FollowCanvasSize();
+    glfwSetKeyCallback(window, &GlfwPlatform::OnKey);
 #else
+    glfwSetWindowFocusCallback(window, &GlfwPlatform::OnFocus);
     // The frame limiter paces the loop; a waiting swap would fight it.
     glfwSwapInterval(0);
 #endif
@@ -127,8 +129,11 @@ Vec2 GlfwPlatform::ToFramebuffer(double x, double y) const {
 }
 
 void GlfwPlatform::OnMouseButton(GLFWwindow* window, int button, int action, int) {
-    if (button != GLFW_MOUSE_BUTTON_1) return;
     auto* self = static_cast<GlfwPlatform*>(glfwGetWindowUserPointer(window));
+#ifdef __EMSCRIPTEN__
+    if (action == GLFW_PRESS) self->userGesture = true;
+#endif
+    if (button != GLFW_MOUSE_BUTTON_1) return;
     double x = 0, y = 0;
     glfwGetCursorPos(window, &x, &y);
     self->buttonEvents.push_back({action == GLFW_PRESS, self->ToFramebuffer(x, y)});
@@ -172,6 +177,20 @@ void GlfwPlatform::EndFrame(const AppSettings& settings) {
 }
 
 bool GlfwPlatform::ShouldClose() const { return glfwWindowShouldClose(window) != 0; }
+
+#ifdef __EMSCRIPTEN__
+bool GlfwPlatform::IsFocused() const {
+    EmscriptenVisibilityChangeEvent status{};
+    if (emscripten_get_visibility_status(&status) != EMSCRIPTEN_RESULT_SUCCESS) return true;
+    return !status.hidden;
+}
+#else
+bool GlfwPlatform::IsFocused() const { return focused; }
+
+void GlfwPlatform::OnFocus(GLFWwindow* window, int focused) {
+    static_cast<GlfwPlatform*>(glfwGetWindowUserPointer(window))->focused = focused == GLFW_TRUE;
+}
+#endif
 
 Vec2i GlfwPlatform::FramebufferSize() const {
     Vec2i size{0, 0};
@@ -235,12 +254,15 @@ void GlfwPlatform::ListenToTouches() {
             self->touch.at = TouchToFramebuffer(*point, self->FramebufferSize());
         return EM_TRUE;
     };
-    auto onEnd = [](int, const EmscriptenTouchEvent* event, void* user) -> EM_BOOL {
+    auto onEnd = [](int eventType, const EmscriptenTouchEvent* event, void* user) -> EM_BOOL {
         auto* self = static_cast<GlfwPlatform*>(user);
         if (!self->touch.down) return EM_TRUE;
         if (const EmscriptenTouchPoint* point = FindChangedTouch(*event, self->touch.id)) {
             self->touch.at = TouchToFramebuffer(*point, self->FramebufferSize());
             self->touch.down = false;
+            // The browser counts a tap as the player's gesture when it ends (not when it starts,
+            // nor when it is cancelled).
+            if (eventType == EMSCRIPTEN_EVENT_TOUCHEND) self->userGesture = true;
             self->buttonEvents.push_back({false, self->touch.at});
         }
         return EM_TRUE;
@@ -254,6 +276,12 @@ void GlfwPlatform::ListenToTouches() {
         auto* self = static_cast<GlfwPlatform*>(glfwGetWindowUserPointer(window));
         if (!self->touch.down) self->touch.id = -1;
     });
+}
+
+// Escape is the one key the browser does not take as a gesture.
+void GlfwPlatform::OnKey(GLFWwindow* window, int key, int, int action, int) {
+    if (action == GLFW_PRESS && key != GLFW_KEY_ESCAPE)
+        static_cast<GlfwPlatform*>(glfwGetWindowUserPointer(window))->userGesture = true;
 }
 
 #endif
