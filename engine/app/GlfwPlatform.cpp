@@ -8,6 +8,7 @@
 #include <GLFW/glfw3.h>
 
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -200,6 +201,16 @@ Vec2i GlfwPlatform::FramebufferSize() const {
 
 #ifdef __EMSCRIPTEN__
 
+namespace {
+
+// The browser's GLFW takes a window sized to the screen's size as a wish for full screen (with
+// the pointer locked), which a page may only ask in a gesture: a console error at every frame
+// where the canvas fills the screen exactly, and full screen at the first tap. This sizes the
+// canvas as its windowed path does; GLFW follows the canvas's size from there.
+EM_JS(void, SgSetCanvasSize, (int width, int height), { Browser.setCanvasSize(width, height); });
+
+}  // namespace
+
 // The canvas is laid out by the page; its drawing buffer gets the laid-out size in device pixels,
 // so the picture is sharp on high-density screens. The browser's GLFW keeps its window size equal
 // to the drawing buffer, so cursor positions are in those pixels as well.
@@ -211,7 +222,7 @@ void GlfwPlatform::FollowCanvasSize() {
     const int height = std::max(1, int(std::lround(cssHeight * ratio)));
     int currentWidth = 0, currentHeight = 0;
     glfwGetWindowSize(window, &currentWidth, &currentHeight);
-    if (width != currentWidth || height != currentHeight) glfwSetWindowSize(window, width, height);
+    if (width != currentWidth || height != currentHeight) SgSetCanvasSize(width, height);
 }
 
 namespace {
