@@ -13,6 +13,7 @@
 #include "board/TutorialBrain.h"
 #include "board/TutorialBrain2.h"
 #include "core/EventBrain.h"
+#include "core/FocusPause.h"
 #include "core/GameBrain.h"
 #include "core/LevelBrain.h"
 #include "core/PrefsBrain.h"
@@ -112,6 +113,7 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     Engine::Layers::Define(BUILD_SLOT_LAYER, "BuildSlot");
     registry.Register<EventBrain>("EventBrain");
     registry.Register<GameBrain>("GameBrain");
+    registry.Register<FocusPause>("FocusPause");
     registry.Register<PrefsBrain>("PrefsBrain");
     registry.Register<Level::LevelBrain>("LevelBrain");
     registry.Register<Pool::PoolBrain>("PoolBrain");

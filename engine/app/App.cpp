@@ -66,6 +66,8 @@ void App::Frame() {
 
     pointer.BeginFrame();
     platform->PollInput(pointer);
+    FollowFocus();
+    if (platform->HasUserGesture()) audio->OnUserGesture();
     ui.HandlePointer(pointer);
 
     if (sceneLoad && !sceneLoad->Advance(assets, templates, scene)) sceneLoad.reset();
@@ -94,6 +96,13 @@ void App::Frame() {
     platform->EndFrame(settings);
 }
 
+void App::FollowFocus() {
+    if (platform->IsFocused() == focused) return;
+    focused = !focused;
+    audio->SetSuspended(!focused);
+    OnFocusChanged.Raise(focused);
+}
+
 std::shared_ptr<SceneLoad> App::LoadSceneAsync(const std::string& templateName) {
     sceneLoad = std::make_shared<SceneLoad>(templateName);
     return sceneLoad;
@@ -103,10 +112,14 @@ std::shared_ptr<SceneLoad> App::LoadSceneAsync(const std::string& templateName) 
 // The browser calls one frame per display refresh. Run does not return to its caller; it
 // leaves main through the browser, which reuses main's stack afterwards.
 int App::Run() {
-    // Closing or leaving the tab hides the page first: the store is written then.
+    // Closing or leaving the tab hides the page first: the store is written then. A hidden page
+    // gets no more frames, so one runs at once to see the focus go (silence, the game's pause).
     emscripten_set_visibilitychange_callback(
         this, EM_FALSE, [](int, const EmscriptenVisibilityChangeEvent* event, void* user) -> EM_BOOL {
-            if (event->hidden) static_cast<App*>(user)->GetPrefs().Save();
+            auto* app = static_cast<App*>(user);
+            if (!event->hidden) return EM_FALSE;
+            if (!app->quitRequested) app->Frame();
+            app->GetPrefs().Save();
             return EM_FALSE;
         });
     emscripten_set_main_loop_arg(

@@ -4,8 +4,10 @@
 //
 // Frame(), the one frame function that every platform's loop calls, in this order:
 //   1. clock: begin the frame with the platform's frame length (scaled by the time scale)
-//   2. input: clear the pointer's edges, poll the platform; the UI takes the pointer (button
-//      presses and clicks, so a click's handlers run before this frame's updates)
+//   2. input: clear the pointer's edges, poll the platform; a change of focus (the window left
+//      or the page hidden, and back) suspends or resumes the sound and raises OnFocusChanged;
+//      after the player's first gesture the audio device may open its output; the UI takes the
+//      pointer (button presses and clicks, so a click's handlers run before this frame's updates)
 //   2b. scene load: one loading step of a pending LoadSceneAsync (it may replace the scene)
 //   3. fixed steps: 0.02 s of scaled time each, at most 8, none while the time scale is 0:
 //      FixedUpdate hooks, then physics: dynamic bodies move, trigger contacts report their starts
@@ -28,6 +30,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Templates.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Event.h"
 #include "engine/input/Pointer.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -96,11 +99,18 @@ public:
     // done and allowed (see SceneLoad). A second call replaces a load still pending.
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& templateName);
     AppSettings& Settings() { return settings; }
+    // Whether the app had the focus at this frame's input poll (see Platform::IsFocused).
+    bool IsFocused() const { return focused; }
+    // Raised at the input poll when the focus is lost (false) or comes back (true); the sound is
+    // already suspended or resumed then. The browser runs one frame at once when its page hides,
+    // since it runs none while hidden.
+    Event<bool> OnFocusChanged;
     const std::filesystem::path& UserDir() const { return userDir; }
 
 private:
     // Analytics stamps events with the device clock, so tests that set the clock see it.
     static int64_t AnalyticsClock();
+    void FollowFocus();
 
     std::filesystem::path userDir;
     std::unique_ptr<Platform> platform;
@@ -125,6 +135,7 @@ private:
     std::shared_ptr<SceneLoad> sceneLoad;
     App* previous = nullptr;
     bool quitRequested = false;
+    bool focused = true;
 };
 
 }  // namespace Engine

@@ -8,6 +8,7 @@
 #include <GLFW/glfw3.h>
 
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -89,7 +90,9 @@ std::unique_ptr<GlfwPlatform> TryCreateGlfwPlatform(const GlfwPlatform::Options&
 #ifdef __EMSCRIPTEN__
     platform->ListenToTouches();
     platform->FollowCanvasSize();
+    glfwSetKeyCallback(window, &GlfwPlatform::OnKey);
 #else
+    glfwSetWindowFocusCallback(window, &GlfwPlatform::OnFocus);
     // The frame limiter paces the loop; a waiting swap would fight it.
     glfwSwapInterval(0);
 #endif
@@ -127,8 +130,11 @@ Vec2 GlfwPlatform::ToFramebuffer(double x, double y) const {
 }
 
 void GlfwPlatform::OnMouseButton(GLFWwindow* window, int button, int action, int) {
-    if (button != GLFW_MOUSE_BUTTON_1) return;
     auto* self = static_cast<GlfwPlatform*>(glfwGetWindowUserPointer(window));
+#ifdef __EMSCRIPTEN__
+    if (action == GLFW_PRESS) self->userGesture = true;
+#endif
+    if (button != GLFW_MOUSE_BUTTON_1) return;
     double x = 0, y = 0;
     glfwGetCursorPos(window, &x, &y);
     self->buttonEvents.push_back({action == GLFW_PRESS, self->ToFramebuffer(x, y)});
@@ -173,6 +179,20 @@ void GlfwPlatform::EndFrame(const AppSettings& settings) {
 
 bool GlfwPlatform::ShouldClose() const { return glfwWindowShouldClose(window) != 0; }
 
+#ifdef __EMSCRIPTEN__
+bool GlfwPlatform::IsFocused() const {
+    EmscriptenVisibilityChangeEvent status{};
+    if (emscripten_get_visibility_status(&status) != EMSCRIPTEN_RESULT_SUCCESS) return true;
+    return !status.hidden;
+}
+#else
+bool GlfwPlatform::IsFocused() const { return focused; }
+
+void GlfwPlatform::OnFocus(GLFWwindow* window, int focused) {
+    static_cast<GlfwPlatform*>(glfwGetWindowUserPointer(window))->focused = focused == GLFW_TRUE;
+}
+#endif
+
 Vec2i GlfwPlatform::FramebufferSize() const {
     Vec2i size{0, 0};
     glfwGetFramebufferSize(window, &size.x, &size.y);
@@ -180,6 +200,16 @@ Vec2i GlfwPlatform::FramebufferSize() const {
 }
 
 #ifdef __EMSCRIPTEN__
+
+namespace {
+
+// The browser's GLFW takes a window sized to the screen's size as a wish for full screen (with
+// the pointer locked), which a page may only ask in a gesture: a console error at every frame
+// where the canvas fills the screen exactly, and full screen at the first tap. This sizes the
+// canvas as its windowed path does; GLFW follows the canvas's size from there.
+EM_JS(void, SgSetCanvasSize, (int width, int height), { Browser.setCanvasSize(width, height); });
+
+}  // namespace
 
 // The canvas is laid out by the page; its drawing buffer gets the laid-out size in device pixels,
 // so the picture is sharp on high-density screens. The browser's GLFW keeps its window size equal
@@ -192,7 +222,7 @@ void GlfwPlatform::FollowCanvasSize() {
     const int height = std::max(1, int(std::lround(cssHeight * ratio)));
     int currentWidth = 0, currentHeight = 0;
     glfwGetWindowSize(window, &currentWidth, &currentHeight);
-    if (width != currentWidth || height != currentHeight) glfwSetWindowSize(window, width, height);
+    if (width != currentWidth || height != currentHeight) SgSetCanvasSize(width, height);
 }
 
 namespace {
@@ -235,12 +265,15 @@ void GlfwPlatform::ListenToTouches() {
             self->touch.at = TouchToFramebuffer(*point, self->FramebufferSize());
         return EM_TRUE;
     };
-    auto onEnd = [](int, const EmscriptenTouchEvent* event, void* user) -> EM_BOOL {
+    auto onEnd = [](int eventType, const EmscriptenTouchEvent* event, void* user) -> EM_BOOL {
         auto* self = static_cast<GlfwPlatform*>(user);
         if (!self->touch.down) return EM_TRUE;
         if (const EmscriptenTouchPoint* point = FindChangedTouch(*event, self->touch.id)) {
             self->touch.at = TouchToFramebuffer(*point, self->FramebufferSize());
             self->touch.down = false;
+            // The browser counts a tap as the player's gesture when it ends (not when it starts,
+            // nor when it is cancelled).
+            if (eventType == EMSCRIPTEN_EVENT_TOUCHEND) self->userGesture = true;
             self->buttonEvents.push_back({false, self->touch.at});
         }
         return EM_TRUE;
@@ -254,6 +287,12 @@ void GlfwPlatform::ListenToTouches() {
         auto* self = static_cast<GlfwPlatform*>(glfwGetWindowUserPointer(window));
         if (!self->touch.down) self->touch.id = -1;
     });
+}
+
+// Escape is the one key the browser does not take as a gesture.
+void GlfwPlatform::OnKey(GLFWwindow* window, int key, int, int action, int) {
+    if (action == GLFW_PRESS && key != GLFW_KEY_ESCAPE)
+        static_cast<GlfwPlatform*>(glfwGetWindowUserPointer(window))->userGesture = true;
 }
 
 #endif

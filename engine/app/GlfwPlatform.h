@@ -4,9 +4,14 @@
 // y up, so high-DPI screens work in real pixels), and a frame limiter for the target frame rate:
 // it sleeps most of the wait and spins the last moment, since sleeps overshoot.
 //
+// The window's focus is the app's focus; it counts as focused until the window system says it
+// lost it (a hidden window never does).
+//
 // In the browser the same window sits on the page's canvas (WebGL 2). There the browser paces
 // the frames, the canvas follows the page's size times the device pixel ratio, and the first
-// touch drives the pointer, since the browser's GLFW ignores touches.
+// touch drives the pointer, since the browser's GLFW ignores touches. The focus is the page's
+// visibility (the browser's GLFW reports no focus), and the player's first press, tap or key
+// is recorded, since the page may make sound only from then on.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -40,6 +45,10 @@ public:
     void Present() override;
     void EndFrame(const AppSettings& settings) override;
     bool ShouldClose() const override;
+    bool IsFocused() const override;
+#ifdef __EMSCRIPTEN__
+    bool HasUserGesture() const override { return userGesture; }
+#endif
     Vec2i FramebufferSize() const override;
     std::unique_ptr<Renderer> CreateRenderer() override;
 
@@ -58,6 +67,9 @@ private:
     GlfwPlatform() = default;
     Vec2 ToFramebuffer(double x, double y) const;
     static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
+#ifndef __EMSCRIPTEN__
+    static void OnFocus(GLFWwindow* window, int focused);
+#endif
 #ifdef __EMSCRIPTEN__
     struct TouchState {
         bool down = false;
@@ -66,7 +78,9 @@ private:
     };
     void FollowCanvasSize();
     void ListenToTouches();
+    static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
     TouchState touch;
+    bool userGesture = false;
 #endif
 
     GLFWwindow* window = nullptr;
@@ -76,6 +90,7 @@ private:
     bool firstFrame = true;
 #ifndef __EMSCRIPTEN__
     int swapInterval = 0;
+    bool focused = true;
 #endif
     double fixedFrameDelta = 0.0;
 };

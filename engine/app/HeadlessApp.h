@@ -17,6 +17,8 @@ public:
     explicit HeadlessApp(Options options);
 
     HeadlessPlatform& Headless() { return *headless; }
+    // The window loses or regains focus (the page is hidden or shown): seen at the next frame.
+    void SetFocused(bool value) { headless->SetFocused(value); }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Frame();
     }

@@ -1,7 +1,7 @@
 #pragma once
 // HeadlessPlatform: frames of a fixed length and a scripted pointer. Each scripted pointer
 // action takes effect at the poll of one frame, in order, so "press, move, release" spans three
-// frames.
+// frames. Focus is scripted too: a change is seen at the next frame's poll.
 #include <deque>
 
 #include "engine/app/Platform.h"
@@ -15,6 +15,8 @@ public:
     double BeginFrame() override { return frameDelta; }
     void PollInput(Pointer& pointer) override;
     bool IsHeadless() const override { return true; }
+    bool IsFocused() const override { return focused; }
+    void SetFocused(bool value) { focused = value; }
     Vec2i FramebufferSize() const override { return framebuffer; }
     std::unique_ptr<Renderer> CreateRenderer() override;
     void SetFramebufferSize(Vec2i size) { framebuffer = size; }
@@ -34,6 +36,7 @@ private:
     };
     double frameDelta;
     Vec2i framebuffer{540, 960};
+    bool focused = true;
     std::deque<Action> actions;
 };
 

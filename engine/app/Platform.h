@@ -1,6 +1,6 @@
 #pragma once
-// Platform: what the frame loop needs from a device: the length of the last frame, input, a
-// place to present the frame, and the app settings. The headless one drives every test; the
+// Platform: what the frame loop needs from a device: the length of the last frame, input and
+// focus, a place to present the frame, and the app settings. The headless one drives every test; the
 // window and browser ones live beside it.
 #include <memory>
 
@@ -25,6 +25,12 @@ public:
     // Waits out the rest of the frame for the target frame rate, where the device needs that.
     virtual void EndFrame(const AppSettings& settings) {}
     virtual bool ShouldClose() const { return false; }
+    // Whether the player is with the app: its window has the focus, its page is shown. Read at
+    // each input poll; the app silences its sound while this is false.
+    virtual bool IsFocused() const { return true; }
+    // Whether the player has pressed, touched or typed in the app yet. The browser lets a page
+    // start sound only after that; elsewhere it is always so.
+    virtual bool HasUserGesture() const { return true; }
     virtual bool IsHeadless() const { return false; }
     // The drawable size in pixels; pointer positions are in these pixels, y up.
     virtual Vec2i FramebufferSize() const = 0;

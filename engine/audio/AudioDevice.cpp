@@ -1,7 +1,9 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <atomic>
+#include <cmath>
 
+#include "engine/audio/LazyAudioDevice.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/OpenAlAudioDevice.h"
 #include "engine/core/Log.h"
@@ -52,11 +54,35 @@ const Voice* AudioDevice::FindVoice(VoiceId id) const {
 
 void AudioDevice::SetMuted(bool value) {
     if (muted == value) return;
+    const bool wasSilent = IsSilent();
     muted = value;
-    ApplyMute(value);
+    if (IsSilent() != wasSilent) ApplySilent(IsSilent());
+}
+
+void AudioDevice::SetSuspended(bool value) {
+    if (suspended == value) return;
+    const bool wasSilent = IsSilent();
+    suspended = value;
+    if (IsSilent() != wasSilent) ApplySilent(IsSilent());
+}
+
+bool AudioDevice::AdvanceOnClock(Voice& voice, double delta) {
+    const double length = voice.clip->Length();
+    voice.position += delta * static_cast<double>(voice.settings.pitch);
+    if (voice.settings.loop) {
+        if (length > 0.0) voice.position = std::fmod(voice.position, length);
+        return false;
+    }
+    // Frame lengths add up with rounding: a clip exactly as long as N frames ends at the Nth.
+    return voice.position >= length - 1e-9;
+}
+
+void AudioDevice::ForEachVoice(const std::function<void(Voice&)>& visit) {
+    for (auto& [id, voice] : voices) visit(voice);
 }
 
 void AudioDevice::Update(double delta) {
+    Refresh(delta);
     for (auto it = voices.begin(); it != voices.end();) {
         if (AdvanceVoice(it->second, delta)) {
             StopVoice(it->second);
@@ -67,13 +93,24 @@ void AudioDevice::Update(double delta) {
     }
 }
 
-std::unique_ptr<AudioDevice> OpenAudioDevice(bool headless) {
-    if (headless) return std::make_unique<NullAudioDevice>();
-    std::string whyNot;
-    if (auto device = OpenAlAudioDevice::Open(&whyNot)) return device;
+void WarnNoSoundDevice(const std::string& whyNot) {
     static std::atomic<bool> warned{false};
     if (!warned.exchange(true)) Log::Warning("Audio: no sound device (" + whyNot + "); playing silently");
+}
+
+std::unique_ptr<AudioDevice> OpenAudioDevice(bool headless) {
+    if (headless) return std::make_unique<NullAudioDevice>();
+#ifdef __EMSCRIPTEN__
+    // A page that makes an audio context before the player has touched it gets a silent one
+    // and a console warning.
+    return std::make_unique<LazyAudioDevice>(
+        [](std::string* whyNot) -> std::unique_ptr<AudioDevice> { return OpenAlAudioDevice::Open(whyNot); });
+#else
+    std::string whyNot;
+    if (auto device = OpenAlAudioDevice::Open(&whyNot)) return device;
+    WarnNoSoundDevice(whyNot);
     return std::make_unique<NullAudioDevice>();
+#endif
 }
 
 }  // namespace Engine

@@ -15,8 +15,8 @@ protected:
     void StartVoice(Voice&) override {}
     void StopVoice(Voice&) override {}
     void ChangeVoice(Voice&) override {}
-    bool AdvanceVoice(Voice& voice, double delta) override;
-    void ApplyMute(bool) override {}
+    bool AdvanceVoice(Voice& voice, double delta) override { return AdvanceOnClock(voice, delta); }
+    void ApplySilent(bool) override {}
 };
 
 }  // namespace Engine

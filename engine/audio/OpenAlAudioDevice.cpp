@@ -93,6 +93,6 @@ bool OpenAlAudioDevice::AdvanceVoice(Voice& voice, double delta) {
     return state == AL_STOPPED;
 }
 
-void OpenAlAudioDevice::ApplyMute(bool value) { alListenerf(AL_GAIN, value ? 0.0f : 1.0f); }
+void OpenAlAudioDevice::ApplySilent(bool silent) { alListenerf(AL_GAIN, silent ? 0.0f : 1.0f); }
 
 }  // namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
 // OpenAlAudioDevice: voices as OpenAL sources over one buffer per clip (uploaded at its first
-// play and kept while the device lives). The master mute is the listener's gain.
+// play and kept while the device lives). Silence (mute or suspension) is the listener's gain.
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +25,7 @@ protected:
     void StopVoice(Voice& voice) override;
     void ChangeVoice(Voice& voice) override;
     bool AdvanceVoice(Voice& voice, double delta) override;
-    void ApplyMute(bool value) override;
+    void ApplySilent(bool silent) override;
 
 private:
     OpenAlAudioDevice() = default;

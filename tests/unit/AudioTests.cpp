@@ -1,5 +1,6 @@
 // The audio module: WAV files in and out, the game's generated clips, sources on the null
-// device (on the headless frame clock), the master mute, and the OpenAL path on a device that
+// device (on the headless frame clock), the master mute and the suspension while the app is away,
+// the device that opens its output at the first gesture, and the OpenAL path on a device that
 // discards its output.
 #include <gtest/gtest.h>
 
@@ -12,7 +13,10 @@
 #include "engine/assets/DataError.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/LazyAudioDevice.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/OpenAlAudioDevice.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "support/TestSupport.h"
 
@@ -220,6 +224,127 @@ TEST_F(AudioSourceTest, MasterMuteSilencesWithoutStopping) {
     EXPECT_TRUE(source.IsPlaying());
     app.GetAudio().SetMuted(false);
     EXPECT_FALSE(app.GetAudio().IsMuted());
+}
+
+TEST_F(AudioSourceTest, LosingTheFocusSuspendsTheSoundAndKeepsThePlayersMute) {
+    AudioSource& source = MakeSource(Tone(1.0), true);
+    source.Play();
+    AudioDevice& audio = app.GetAudio();
+    std::vector<bool> notices;
+    app.OnFocusChanged.Add(&app, [&](bool focused) { notices.push_back(focused); });
+
+    app.SetFocused(false);
+    EXPECT_FALSE(audio.IsSuspended()) << "seen at the next frame's poll";
+    app.Step();
+    EXPECT_FALSE(app.IsFocused());
+    EXPECT_TRUE(audio.IsSuspended());
+    EXPECT_TRUE(audio.IsSilent());
+    EXPECT_TRUE(source.IsPlaying());
+    app.Step(30);
+    app.SetFocused(true);
+    app.Step();
+    EXPECT_FALSE(audio.IsSilent());
+    EXPECT_EQ(notices, (std::vector<bool>{false, true}));
+
+    // The player's mute outlasts a return of the focus, and a mute lifted while away stays silent.
+    audio.SetMuted(true);
+    app.SetFocused(false);
+    app.Step();
+    app.SetFocused(true);
+    app.Step();
+    EXPECT_TRUE(audio.IsMuted());
+    EXPECT_TRUE(audio.IsSilent());
+    app.SetFocused(false);
+    app.Step();
+    audio.SetMuted(false);
+    EXPECT_TRUE(audio.IsSilent());
+    app.SetFocused(true);
+    app.Step();
+    EXPECT_FALSE(audio.IsSilent());
+    EXPECT_EQ(notices.size(), 6u);
+}
+
+// The browser's device on a null output that the test can look into.
+class LazyAudioDeviceTest : public ::testing::Test {
+protected:
+    int opened = 0;
+    NullAudioDevice* output = nullptr;
+    LazyAudioDevice device{[this](std::string*) -> std::unique_ptr<AudioDevice> {
+        ++opened;
+        auto made = std::make_unique<NullAudioDevice>();
+        output = made.get();
+        return made;
+    }};
+
+    std::vector<AudioClipRef> OutputClips() const {
+        std::vector<AudioClipRef> out;
+        for (const Voice* voice : output->Voices()) out.push_back(voice->clip);
+        return out;
+    }
+};
+
+TEST_F(LazyAudioDeviceTest, LoopsPlayedBeforeTheFirstGestureSoundAfterItAndOneShotsAreNotHeard) {
+    const AudioClipRef ambience = Tone(2.0), merge = Tone(0.5), win = Tone(0.5);
+    const VoiceId loop = device.Play(ambience, {true, 0.3f, 1.0f});
+    const VoiceId once = device.Play(merge, {});
+    device.Update(0.25);
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(device.IsNull());
+    EXPECT_DOUBLE_EQ(device.FindVoice(once)->position, 0.25) << "timed on the clock meanwhile";
+
+    device.OnUserGesture();
+    ASSERT_EQ(opened, 1);
+    EXPECT_FALSE(device.IsNull());
+    EXPECT_EQ(OutputClips(), std::vector<AudioClipRef>{ambience});
+    EXPECT_FLOAT_EQ(output->Voices()[0]->settings.volume, 0.3f);
+    device.Change(loop, {true, 0.6f, 1.0f});
+    EXPECT_FLOAT_EQ(output->Voices()[0]->settings.volume, 0.6f);
+
+    // The one-shot still ends on time; a new one plays on the output and ends with it.
+    device.Update(0.25);
+    EXPECT_FALSE(device.IsPlaying(once));
+    const VoiceId late = device.Play(win, {});
+    EXPECT_EQ(OutputClips(), (std::vector<AudioClipRef>{ambience, win}));
+    device.Update(0.2);
+    EXPECT_DOUBLE_EQ(device.FindVoice(late)->position, 0.2);
+    device.Update(0.3);
+    EXPECT_FALSE(device.IsPlaying(late));
+    EXPECT_EQ(OutputClips(), std::vector<AudioClipRef>{ambience});
+
+    device.OnUserGesture();
+    EXPECT_EQ(opened, 1);
+    device.Stop(loop);
+    EXPECT_TRUE(output->Voices().empty());
+}
+
+TEST_F(LazyAudioDeviceTest, SilenceBeforeTheOutputOpensCarriesOverAndFollowsBothSwitches) {
+    device.SetMuted(true);
+    device.SetSuspended(true);
+    device.OnUserGesture();
+    EXPECT_TRUE(output->IsMuted());
+    device.SetMuted(false);
+    EXPECT_TRUE(output->IsMuted()) << "still suspended";
+    device.SetSuspended(false);
+    EXPECT_FALSE(output->IsMuted());
+}
+
+TEST(LazyAudioDevice, AnOutputThatCannotOpenLeavesItSilentAndIsNotAskedAgain) {
+    int asked = 0;
+    LazyAudioDevice device([&](std::string* whyNot) -> std::unique_ptr<AudioDevice> {
+        ++asked;
+        *whyNot = "no audio context";
+        return nullptr;
+    });
+    const VoiceId loop = device.Play(Tone(1.0), {true});
+    const VoiceId once = device.Play(Tone(0.5), {});
+    Log::Capture capture;
+    device.OnUserGesture();
+    device.OnUserGesture();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(device.IsNull());
+    device.Update(0.5);
+    EXPECT_TRUE(device.IsPlaying(loop));
+    EXPECT_FALSE(device.IsPlaying(once));
 }
 
 // OpenAL's own null output: a real device and context whose sound goes nowhere.
