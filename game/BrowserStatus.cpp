@@ -3,7 +3,8 @@
 // the current area with its car and where that car shows on the canvas. Browser builds only.
 // It only reads: asking never changes the game, its store or its frame.
 //
-//   SgGameStatus()      the status as one JSON text (valid until the next call)
+//   SgGameStatus()      the status as one JSON text, valid until the next call; {"started": false}
+//                       until the game's app is up
 //   SgAfterFrame()      the page calls it after every frame; it notes the first gameplay frame
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -91,6 +91,20 @@ async function OpenPage(contextOptions = {}) {
   return { context, page, problems };
 }
 
+const Sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// Waits for the promise, or ms at most; its timer goes when the promise wins, so none is left
+// to hold the process at the end.
+async function Bounded(promise, ms) {
+  let timer;
+  const timeout = new Promise((done) => (timer = setTimeout(done, Math.max(0, ms))));
+  try {
+    await Promise.race([promise, timeout]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 function Status(page) {
   return page.evaluate(() => (window.Module && Module.gameStatus ? Module.gameStatus() : { started: false }));
 }
@@ -103,14 +117,15 @@ async function WaitForStatus(page, what, test, timeout = PLAY_TIMEOUT) {
     status = await Status(page);
     if (status.started && test(status)) return status;
     if (Date.now() > deadline) break;
-    await new Promise((done) => setTimeout(done, 50));
+    // At least two of the game's frames between polls (and 50 ms), but never past the deadline.
+    await Bounded(Promise.all([Frames(page, 2).catch(() => {}), Sleep(50)]), deadline - Date.now());
   }
   const brief = { ...status, slots: undefined };
   assert.fail(`timed out after ${timeout} ms waiting for ${what}; last status ${JSON.stringify(brief)}`);
 }
 
-// The same, and the board holds still: the cars' screen points did not move between two polls
-// (the camera follows the ambulance's entry drive, and cars slide in).
+// The same, and the board holds still: the cars' screen points did not move between two polls,
+// frames apart (the camera follows the ambulance's entry drive, and cars slide in).
 async function WaitForSteadyBoard(page, what, test) {
   let previous = null;
   const Same = (a, b) =>
@@ -257,9 +272,9 @@ describe("a fresh store", () => {
     assert.deepEqual({ width: status.canvas.width, height: status.canvas.height }, { width: 540, height: 960 });
     await Frames(page, 2);
     const { png } = await Screenshot(page, "after-load.png");
-    const colours = ColourCounts(DecodePng(png));
-    const [, mostCommon] = colours[0];
     const image = DecodePng(png);
+    const colours = ColourCounts(image);
+    const [, mostCommon] = colours[0];
     // A blank or cleared-only canvas is one colour; the board, the cars and the labels are many.
     assert.ok(colours.length > 50, `the page shows only ${colours.length} colours`);
     assert.ok(mostCommon < 0.8 * image.width * image.height, "one colour covers most of the page");

@@ -16,13 +16,13 @@ const TYPES = {
 export async function StartServer(folder) {
   const root = normalize(folder + sep);
   const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-    const file = normalize(join(root, path === "/" ? "index.html" : path));
-    if (!file.startsWith(root)) {
-      response.writeHead(403).end();
-      return;
-    }
     try {
+      const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+      const file = normalize(join(root, path === "/" ? "index.html" : path));
+      if (!file.startsWith(root)) {
+        response.writeHead(403).end();
+        return;
+      }
       const body = await readFile(file);
       response.writeHead(200, {
         "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
