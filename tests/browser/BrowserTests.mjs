@@ -1,0 +1,418 @@
+// The browser build played in headless Chromium: the page loads clean and draws, swipes by mouse
+// and by touch play moves, a merge pays, the store outlives a reload, and a lost graphics context
+// brings the game back. The game's status hook (Module.gameStatus) says what the board holds and
+// where its cars are, so every wait polls a condition with a timeout.
+//
+//   node BrowserTests.mjs [web build folder]     (default: ../../build/web)
+//
+// Screenshots go to build/browser/; the sizes of the build and the time to the first gameplay
+// frame are printed at the end as figures (nothing is asserted about them).
+//
+// Sections: setup and helpers, the board from the status, the cases, the figures.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { gzipSync } from "node:zlib";
+
+import { ColourCounts, DecodePng } from "./Png.mjs";
+import { StartServer } from "./StaticServer.mjs";
+
+const HERE = dirname(fileURLToPath(import.meta.url));
+const WEB = resolve(process.argv[2] ?? join(HERE, "../../build/web"));
+const SHOTS = resolve(WEB, "../browser");
+const CHROMIUM = process.env.SG_CHROMIUM ?? "/usr/bin/chromium";
+// WebGL 2 on the CPU: there is no GPU on build machines.
+const CHROMIUM_ARGS = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
+
+const STORE_KEY = "siren-grid.prefs";
+const MERGE_REWARD = 30;
+// Slow machines render the CPU's WebGL at a few frames a second; waits are generous, and each
+// one ends as soon as its condition holds.
+const LOAD_TIMEOUT = 60_000;
+const PLAY_TIMEOUT = 20_000;
+
+for (const file of ["index.html", "siren-grid.js", "siren-grid.wasm", "siren-grid.data"]) {
+  if (!existsSync(join(WEB, file))) {
+    console.error(`browser tests: ${join(WEB, file)} is missing; build the web preset first (scripts/build web)`);
+    process.exit(1);
+  }
+}
+const { chromium } = await import("playwright-core").catch(() => {
+  console.error(`browser tests: playwright-core is not installed in ${HERE}; scripts/setup installs it`);
+  process.exit(1);
+});
+mkdirSync(SHOTS, { recursive: true });
+
+let server;
+let browser;
+const figures = [];
+
+before(async () => {
+  server = await StartServer(WEB);
+  browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  PrintFigures();
+});
+
+// ---- setup and helpers ----
+
+// A store that starts the game on a given level with a given balance, in the game's format.
+function SeededStore({ levelIndex, levelNumber, balance }) {
+  const text = JSON.stringify({
+    version: 1,
+    ints: { levelindex: levelIndex, levelnum: levelNumber },
+    reals: { money: balance },
+    texts: {},
+  });
+  return { cookies: [], origins: [{ origin: server.url.replace(/\/$/, ""), localStorage: [{ name: STORE_KEY, value: text }] }] };
+}
+
+// Every console error or warning and every uncaught page error of the page, as lines.
+function WatchConsole(page) {
+  const problems = [];
+  page.on("console", (message) => {
+    if (message.type() === "error" || message.type() === "warning")
+      problems.push(`console ${message.type()}: ${message.text()}`);
+  });
+  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+  return problems;
+}
+
+async function OpenPage(contextOptions = {}) {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, ...contextOptions });
+  const page = await context.newPage();
+  const problems = WatchConsole(page);
+  return { context, page, problems };
+}
+
+const Sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// Waits for the promise, or ms at most; its timer goes when the promise wins, so none is left
+// to hold the process at the end.
+async function Bounded(promise, ms) {
+  let timer;
+  const timeout = new Promise((done) => (timer = setTimeout(done, Math.max(0, ms))));
+  try {
+    await Promise.race([promise, timeout]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+function Status(page) {
+  return page.evaluate(() => (window.Module && Module.gameStatus ? Module.gameStatus() : { started: false }));
+}
+
+// Polls the status until test(status) holds; fails naming what it waited for and the last status.
+async function WaitForStatus(page, what, test, timeout = PLAY_TIMEOUT) {
+  const deadline = Date.now() + timeout;
+  let status;
+  for (;;) {
+    status = await Status(page);
+    if (status.started && test(status)) return status;
+    if (Date.now() > deadline) break;
+    // At least two of the game's frames between polls (and 50 ms), but never past the deadline.
+    await Bounded(Promise.all([Frames(page, 2).catch(() => {}), Sleep(50)]), deadline - Date.now());
+  }
+  const brief = { ...status, slots: undefined };
+  assert.fail(`timed out after ${timeout} ms waiting for ${what}; last status ${JSON.stringify(brief)}`);
+}
+
+// The same, and the board holds still: the cars' screen points did not move between two polls,
+// frames apart (the camera follows the ambulance's entry drive, and cars slide in).
+async function WaitForSteadyBoard(page, what, test) {
+  let previous = null;
+  const Same = (a, b) =>
+    a.slots.length === b.slots.length &&
+    a.slots.every((slot, i) => Math.abs(slot.screen.x - b.slots[i].screen.x) < 0.5 && Math.abs(slot.screen.y - b.slots[i].screen.y) < 0.5);
+  return WaitForStatus(page, `${what}, with the board still`, (status) => {
+    const steady = previous !== null && test(status) && Same(status, previous);
+    previous = status;
+    return steady;
+  });
+}
+
+async function LoadGame(page) {
+  await page.goto(server.url);
+  return WaitForStatus(page, "the first gameplay frame", (s) => s.firstGameplayFrame, LOAD_TIMEOUT);
+}
+
+async function ReloadGame(page) {
+  await page.reload();
+  return WaitForStatus(page, "the first gameplay frame after the reload", (s) => s.firstGameplayFrame, LOAD_TIMEOUT);
+}
+
+// Lets the page draw at least `count` frames (the game's frame runs in the same animation frames).
+function Frames(page, count) {
+  return page.evaluate(
+    (n) => new Promise((done) => {
+      const step = () => (--n <= 0 ? done() : requestAnimationFrame(step));
+      requestAnimationFrame(step);
+    }),
+    count,
+  );
+}
+
+async function CanvasOrigin(page) {
+  return page.evaluate(() => {
+    const rect = document.getElementById("canvas").getBoundingClientRect();
+    return { x: rect.left, y: rect.top };
+  });
+}
+
+// A swipe from a car towards a neighbouring slot, in page CSS pixels: 80% of the way between
+// their screen points, which is well past the game's drag threshold at any pixel ratio.
+async function SwipePath(page, from, to) {
+  const origin = await CanvasOrigin(page);
+  const start = { x: origin.x + from.screen.x, y: origin.y + from.screen.y };
+  const end = { x: start.x + (to.screen.x - from.screen.x) * 0.8, y: start.y + (to.screen.y - from.screen.y) * 0.8 };
+  const middle = { x: (start.x + end.x) / 2, y: (start.y + end.y) / 2 };
+  return [start, middle, end];
+}
+
+// A mouse drag with frames between its steps, so the game sees the press, the drag and the release.
+async function MouseSwipe(page, from, to) {
+  const [start, middle, end] = await SwipePath(page, from, to);
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down();
+  await Frames(page, 3);
+  await page.mouse.move(middle.x, middle.y);
+  await Frames(page, 3);
+  await page.mouse.move(end.x, end.y);
+  await Frames(page, 3);
+  await page.mouse.up();
+  await Frames(page, 2);
+}
+
+// The same with real touch events, through the browser's input protocol.
+async function TouchSwipe(page, cdp, from, to) {
+  const [start, middle, end] = await SwipePath(page, from, to);
+  const touch = (type, at) =>
+    cdp.send("Input.dispatchTouchEvent", { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [] });
+  await touch("touchStart", start);
+  await Frames(page, 3);
+  await touch("touchMove", middle);
+  await Frames(page, 3);
+  await touch("touchMove", end);
+  await Frames(page, 3);
+  await touch("touchEnd", null);
+  await Frames(page, 2);
+}
+
+async function Screenshot(page, name) {
+  const file = join(SHOTS, name);
+  const png = await page.screenshot({ path: file });
+  return { file, png };
+}
+
+function StoredText(page) {
+  return page.evaluate((key) => localStorage.getItem(key), STORE_KEY);
+}
+
+// ---- the board from the status ----
+
+const DIRECTIONS = [[1, 0], [-1, 0], [0, 1], [0, -1]];
+
+function SlotAt(status, x, y) {
+  return status.slots.find((slot) => slot.x === x && slot.y === y);
+}
+
+function Neighbours(status, slot) {
+  return DIRECTIONS.map(([dx, dy]) => SlotAt(status, slot.x + dx, slot.y + dy)).filter(Boolean);
+}
+
+const IsCar = (slot) => slot.car && slot.car.level !== "ambulance";
+const IsSwipeable = (slot) => IsCar(slot) && slot.car.swipeable && !slot.busy;
+const IsOpenEmpty = (slot) => !slot.car && !slot.busy && slot.canMoveCar;
+
+// A swipeable car and an empty neighbour it may move into.
+function FindMove(status) {
+  for (const slot of status.slots.filter(IsSwipeable)) {
+    const into = Neighbours(status, slot).find(IsOpenEmpty);
+    if (into) return { from: slot, to: into };
+  }
+  return null;
+}
+
+// Two swipeable neighbours of one colour and one level below the top: a merge that pays.
+function FindMerge(status) {
+  for (const slot of status.slots.filter(IsSwipeable)) {
+    if (slot.car.level >= 4) continue;
+    const onto = Neighbours(status, slot).find(
+      (other) => IsSwipeable(other) && other.car.color === slot.car.color && other.car.level === slot.car.level,
+    );
+    if (onto) return { from: slot, to: onto };
+  }
+  return null;
+}
+
+// The ambulance stands in its start slot and every car may be swiped: the board's intro is over.
+const BoardAtRest = (s) =>
+  s.state === "GamePlayState" &&
+  s.slots.some((slot) => slot.car?.level === "ambulance" && !slot.busy) &&
+  s.slots.filter(IsCar).every(IsSwipeable);
+
+// ---- the cases ----
+
+describe("a fresh store", () => {
+  let page, context, problems;
+  before(async () => ({ page, context, problems } = await OpenPage()));
+  after(() => context.close());
+
+  it("loads clean and draws the first gameplay frame", async () => {
+    const status = await LoadGame(page);
+    figures.push(["time from navigation to the first gameplay frame", status.firstGameplayFrameAt.toFixed(0), "ms"]);
+    assert.equal(status.state, "GamePlayState");
+    assert.deepEqual({ width: status.canvas.width, height: status.canvas.height }, { width: 540, height: 960 });
+    await Frames(page, 2);
+    const { png } = await Screenshot(page, "after-load.png");
+    const image = DecodePng(png);
+    const colours = ColourCounts(image);
+    const [, mostCommon] = colours[0];
+    // A blank or cleared-only canvas is one colour; the board, the cars and the labels are many.
+    assert.ok(colours.length > 50, `the page shows only ${colours.length} colours`);
+    assert.ok(mostCommon < 0.8 * image.width * image.height, "one colour covers most of the page");
+    assert.deepEqual(problems, []);
+  });
+
+  it("starts on level 1, whose tutorial lets only the hinted car move, and a mouse drag plays it", async () => {
+    const status = await WaitForSteadyBoard(page, "the tutorial's hinted car",
+      (s) => s.slots.filter(IsSwipeable).length === 1 && FindMove(s) !== null);
+    assert.equal(status.levelNumber, 1);
+    assert.equal(status.levelName, "Level_1");
+    const { from, to } = FindMove(status);
+    // A locked car does not move, not even into an empty slot: the counter stays.
+    const IsEmptyTarget = (slot) => !slot.car && slot.canMoveCar;
+    const locked = status.slots.find((slot) => IsCar(slot) && !slot.car.swipeable && Neighbours(status, slot).some(IsEmptyTarget));
+    assert.ok(locked, "level 1 has no locked car beside an empty slot");
+    await MouseSwipe(page, locked, Neighbours(status, locked).find(IsEmptyTarget));
+    await Frames(page, 10);
+    assert.equal((await Status(page)).moves, status.moves, "a locked car moved");
+    await MouseSwipe(page, from, to);
+    const moved = await WaitForStatus(page, "the move to be counted", (s) => s.moves !== status.moves);
+    assert.equal(moved.moves, status.moves - 1);
+    await WaitForStatus(page, "the car in its new slot", (s) => SlotAt(s, to.x, to.y).car?.color === from.car.color);
+    assert.deepEqual(problems, []);
+  });
+});
+
+describe("a stored game on a level without a tutorial", () => {
+  const SEED = { levelIndex: 3, levelNumber: 4, balance: 70 };
+  let page, context, problems;
+  let merge;
+  before(async () => ({ page, context, problems } = await OpenPage({ deviceScaleFactor: 2, storageState: SeededStore(SEED) })));
+  after(() => context.close());
+
+  it("starts on the stored level with the stored balance, and a merge pays once its coin lands", async () => {
+    // The fill is random: a board without an equal pair is loaded again.
+    let status;
+    for (let attempt = 0; attempt < 6 && !merge; ++attempt) {
+      if (attempt === 0) await LoadGame(page);
+      else await ReloadGame(page);
+      status = await WaitForSteadyBoard(page, "the board at rest", BoardAtRest);
+      merge = FindMerge(status);
+    }
+    assert.equal(status.levelNumber, SEED.levelNumber);
+    assert.equal(status.levelName, "Level_4");
+    assert.equal(status.balance, SEED.balance);
+    assert.ok(merge, "six fills in a row had no equal pair of cars side by side");
+    await MouseSwipe(page, merge.from, merge.to);
+    const paid = await WaitForStatus(page, "the merge's coin to pay", (s) => s.balance !== SEED.balance);
+    assert.equal(paid.balance, SEED.balance + MERGE_REWARD);
+    assert.equal(paid.moves, status.moves - 1);
+    const merged = SlotAt(paid, merge.to.x, merge.to.y);
+    assert.equal(merged.car?.level, merge.from.car.level + 1);
+    assert.equal(SlotAt(paid, merge.from.x, merge.from.y).car, null);
+    await Frames(page, 2);
+    await Screenshot(page, "after-merge.png");
+    assert.deepEqual(problems, []);
+  });
+
+  it("keeps the balance and the level over a reload", async () => {
+    assert.ok(merge, "needs the merge before it");
+    const status = await ReloadGame(page);
+    assert.equal(status.balance, SEED.balance + MERGE_REWARD);
+    assert.equal(status.levelNumber, SEED.levelNumber);
+    assert.equal(status.levelName, "Level_4");
+    assert.deepEqual(problems, []);
+  });
+
+  it("goes on with the same balance and level when the graphics context is lost and restored", async () => {
+    const was = await WaitForStatus(page, "gameplay", (s) => s.state === "GamePlayState");
+    const reloaded = page.waitForEvent("load", { timeout: LOAD_TIMEOUT });
+    await page.evaluate(() => new Promise((done) => {
+      const canvas = document.getElementById("canvas");
+      const lose = canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+      canvas.addEventListener("webglcontextlost", () => setTimeout(() => { lose.restoreContext(); done(); }, 100), { once: true });
+      lose.loseContext();
+    }));
+    await reloaded;
+    const status = await WaitForStatus(page, "the first gameplay frame after the restore", (s) => s.firstGameplayFrame, LOAD_TIMEOUT);
+    assert.equal(status.balance, was.balance);
+    assert.equal(status.levelNumber, was.levelNumber);
+    assert.equal(status.levelName, was.levelName);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("message")).display), "none");
+    assert.deepEqual(problems, []);
+  });
+
+  it("tells the player to reload when a lost context does not come back", async () => {
+    await WaitForStatus(page, "gameplay", (s) => s.state === "GamePlayState");
+    const stored = await StoredText(page);
+    await page.evaluate(() => document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context").loseContext());
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("message")).display === "block",
+      null, { timeout: PLAY_TIMEOUT, polling: 100 });
+    assert.match(await page.textContent("#message"), /Reload the page/);
+    // The game's frames went on without a context, and the store is as it was.
+    assert.equal(await StoredText(page), stored);
+    assert.deepEqual(problems, []);
+  });
+});
+
+describe("a phone", () => {
+  let page, context, problems;
+  before(async () => ({ page, context, problems } = await OpenPage({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    storageState: SeededStore({ levelIndex: 3, levelNumber: 4, balance: 0 }),
+  })));
+  after(() => context.close());
+
+  it("fills the screen and plays a move by a touch drag", async () => {
+    await LoadGame(page);
+    const status = await WaitForSteadyBoard(page, "a car that can move", (s) => BoardAtRest(s) && FindMove(s) !== null);
+    // Portrait: the phone is narrower than 9:16, so the canvas takes its whole width and height.
+    assert.deepEqual(status.canvas, { width: 390, height: 844 });
+    const { from, to } = FindMove(status);
+    const cdp = await context.newCDPSession(page);
+    await TouchSwipe(page, cdp, from, to);
+    const moved = await WaitForStatus(page, "the touch's move to be counted", (s) => s.moves !== status.moves);
+    assert.equal(moved.moves, status.moves - 1);
+    await WaitForStatus(page, "the car in its new slot", (s) => SlotAt(s, to.x, to.y).car?.color === from.car.color);
+    await Frames(page, 2);
+    await Screenshot(page, "phone.png");
+    assert.deepEqual(problems, []);
+  });
+});
+
+// ---- the figures ----
+
+function PrintFigures() {
+  const sizes = [];
+  let raw = 0, zipped = 0;
+  for (const file of ["siren-grid.wasm", "siren-grid.js", "siren-grid.data"]) {
+    const bytes = readFileSync(join(WEB, file));
+    const gzip = gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    zipped += gzip;
+    sizes.push([`${file} raw`, bytes.length, "bytes"], [`${file} gzip`, gzip, "bytes"]);
+  }
+  sizes.push(["total raw", raw, "bytes"], ["total gzip", zipped, "bytes"]);
+  const lines = [...sizes, ...figures].map(([name, value, unit]) => `figure: ${name}: ${value} ${unit}`);
+  writeFileSync(join(SHOTS, "figures.txt"), lines.join("\n") + "\n");
+  process.stdout.write(lines.join("\n") + "\n");
+}
