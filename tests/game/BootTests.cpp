@@ -55,7 +55,9 @@ TEST_F(BootTest, TheBarRisesForAtLeastNineTenthsOfASecondThenTheGameSceneTakesOv
     EXPECT_LE(frames, 60);
     for (size_t i = 1; i < fills.size(); ++i) {
         EXPECT_GE(fills[i], fills[i - 1]) << "frame " << i;
-        if (fills[i] < 1.0f) EXPECT_LE(fills[i] - fills[i - 1], 1.0f / 60.0f + 1e-5f) << "frame " << i;
+        if (fills[i] < 1.0f) {
+            EXPECT_LE(fills[i] - fills[i - 1], 1.0f / 60.0f + 1e-5f) << "frame " << i;
+        }
     }
     EXPECT_EQ(fills.back(), 1.0f);
     // The level the game scene spawned as it came up stays; the boot scene is gone with its loader.

@@ -124,7 +124,9 @@ TEST_F(CarActionTest, EachSwipeTakesTheFirstOutcomeThatHolds) {
             EXPECT_FALSE(Slot(0, 1)->isBusy);
             EXPECT_EQ(Slot(1, 1)->isBusy, c.neighbourSlotBusy);
         }
-        if (neighbour) EXPECT_EQ(neighbour->isBusy, neighbourWasBusy);
+        if (neighbour) {
+            EXPECT_EQ(neighbour->isBusy, neighbourWasBusy);
+        }
     }
 }
 

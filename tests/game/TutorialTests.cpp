@@ -110,7 +110,9 @@ TEST_F(TutorialTest, TheAreaLocksOnlyWhenTheAmbulanceHasReachedItsStartSlot) {
         for (const auto& slot : row) {
             if (slot->myCoords == start) continue;  // the ambulance holds its own slot while it drives in
             EXPECT_FALSE(slot->isBusy) << "(" << slot->myCoords.x << ", " << slot->myCoords.y << ")";
-            if (ICar* car = slot->myCar.Get()) EXPECT_TRUE(Pickable(car));
+            if (ICar* car = slot->myCar.Get()) {
+                EXPECT_TRUE(Pickable(car));
+            }
         }
     EXPECT_TRUE(TutorialLines().empty());
     EXPECT_TRUE(Finger().IsInState("Hidden"));
