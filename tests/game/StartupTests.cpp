@@ -8,11 +8,13 @@
 #include "core/GlobalSettingsHolder.h"
 #include "core/LevelBrain.h"
 #include "core/PrefsBrain.h"
+#include "upgrade/MoneyBrain.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
 #include "support/TestSupport.h"
 
 using namespace Quillmoor::Core;
+using Quillmoor::Core::Money::MoneyBrain;
 
 namespace {
 
@@ -144,20 +146,60 @@ INSTANTIATE_TEST_SUITE_P(
                 "data/GameScene.json: children[0].components[0].gameplayParent: no object with id \"nowhere\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Startup, ACorruptStoreStartsFromDefaultsAndKeepsTheOldFileAside) {
+struct BadStore {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const BadStore& store, std::ostream* out) { *out << store.name; }
+
+class StartupWithABadStore : public ::testing::TestWithParam<BadStore> {};
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The game starts from the first level with no coins, keeps the old file aside, warns once, plays
+// on, and its next save writes a store that a relaunch reads.
+TEST_P(StartupWithABadStore, StartsFromDefaultsKeepsTheOldFileAsideAndSavesAGoodStore) {
+    const BadStore& c = GetParam();
     TestSupport::GameWorld world;
-    const std::string garbage = "{\"ints\": {\"levelindex\": 1";  // a torn file
-    {
-        std::ofstream(world.UserFolder() / "prefs.json") << garbage;
-    }
+    const auto file = world.UserFolder() / "prefs.json";
+    std::ofstream(file, std::ios::binary) << c.bytes;
     Engine::Log::Capture capture;
     world.Boot();
+    world.App().Step(3);
     EXPECT_EQ(PrefsBrain::LevelIndex(), 0);
     EXPECT_EQ(PrefsBrain::LevelNumber(), 1);
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), 0.0f);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
-    std::ifstream kept(world.UserFolder() / "prefs.json.corrupt");
-    std::string keptText((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(keptText, garbage);
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "kept it as " + file.string() + ".corrupt"));
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 0u);
+    EXPECT_EQ(ReadText(file.string() + ".corrupt"), c.bytes);
+
+    MoneyBrain::Instance()->ChangeMoney(40.0f);
+    world.App().Step();
+    const std::string saved = ReadText(file);
+    EXPECT_NO_THROW(static_cast<void>(nlohmann::json::parse(saved))) << saved;
+    world.Quit();
+    world.Boot();
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), 40.0f);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(ReadText(file.string() + ".corrupt"), c.bytes) << "the backup stays as it was";
 }
+
+const char* const GOOD_STORE = R"({"version": 1, "ints": {"levelindex": 1, "levelnum": 2}, "reals": {"money": 70.0}})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StartupWithABadStore,
+    ::testing::Values(BadStore{"Empty", ""}, BadStore{"TornFile", "{\"ints\": {\"levelindex\": 1"},
+                      BadStore{"HalfAFile", std::string(GOOD_STORE).substr(0, std::string(GOOD_STORE).size() / 2)},
+                      BadStore{"NotJson", "level=3; money=70"},
+                      BadStore{"WrongShape", R"([{"levelindex": 1}])"},
+                      BadStore{"TablesOfTheWrongShape", R"({"version": 1, "ints": [1, 2], "reals": "money"})"},
+                      BadStore{"WrongValueTypes", R"({"version": 1, "ints": {"levelindex": "one"}, "reals": {"money": true}})"},
+                      BadStore{"BinaryBlob", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe\x00\x01", 20)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
