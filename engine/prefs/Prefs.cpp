@@ -226,8 +226,10 @@ bool FilePrefsBackend::Write(const std::string& text, std::string& error) {
         }))
         return Fail(error, "cannot create " + temp.string());
 
-    bool ok = RunStep(WriteStep::Write, [&] { return WriteAll(fd, text); }) || Fail(error, "cannot write " + temp.string());
-    ok = ok && (RunStep(WriteStep::Sync, [&] { return ::fsync(fd) == 0; }) || Fail(error, "cannot sync " + temp.string()));
+    bool ok = RunStep(WriteStep::Write, [&] { return WriteAll(fd, text); }) ||
+              Fail(error, "cannot write " + temp.string());
+    ok = ok && (RunStep(WriteStep::Sync, [&] { return ::fsync(fd) == 0; }) ||
+                Fail(error, "cannot sync " + temp.string()));
     const bool closed = ::close(fd) == 0;
     if (ok && !closed) ok = Fail(error, "cannot close " + temp.string());
     if (!ok) {
