@@ -9,6 +9,7 @@
 #include "board/CarTemplates.h"
 #include "core/GameBrain.h"
 #include "core/GlobalSettings.h"
+#include "core/GlobalSettingsHolder.h"
 #include "core/LevelBrain.h"
 #include "core/RandomUtility.h"
 #include "core/Utilities.h"
@@ -130,6 +131,9 @@ void LevelSenario::FillPuzzle() {
     SetCurrentMoveCount(data.maxMoveCount);
 
     if (!TakeLayoutAreas()) return;  // the board's own error has been reported
+    // A broken settings file throws here when this is its first reader; after that its error has
+    // been reported and the board stays empty.
+    if (!CarTemplates::Settings() && GlobalSettingsHolder::GlobalSettingsBroken()) return;
     CarSlotsBrain* area = firstArea.Get();
     if (!area)
         throw Engine::DataError(data.dataFile, "prefab",

@@ -63,6 +63,7 @@ void RegisterCityComponents(Engine::ComponentRegistry& registry) {
         .Field("rewardParent", &BuildSlot::rewardParent)
         .Method("Claim", &BuildSlot::Claim);
     registry.Register<UpgradeBrain>("UpgradeBrain")
+        .Check(&UpgradeBrain::CheckSlotIds)
         .Field("upgradeScene", &UpgradeBrain::upgradeScene)
         .Field("upgradeNotificationBadge", &UpgradeBrain::upgradeNotificationBadge)
         .Field("upgradeSceneCamera", &UpgradeBrain::upgradeSceneCamera)

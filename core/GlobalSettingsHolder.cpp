@@ -1,34 +1,48 @@
 #include "core/GlobalSettingsHolder.h"
 
 #include "engine/app/App.h"
+#include "engine/assets/DataError.h"
 
 namespace {
 
 // The cache belongs to the app's assets: a new app (a test's, say) loads its own.
 template <typename T>
-const T* Cached(std::shared_ptr<const T>& cache, uint64_t& owner) {
+struct Slot {
+    std::shared_ptr<const T> asset;
+    uint64_t owner = 0;
+    bool broken = false;  // its error has been thrown once
+};
+
+template <typename T>
+const T* Cached(Slot<T>& slot) {
     Engine::Assets& assets = Engine::App::Current().GetAssets();
-    if (owner != assets.Id()) {
-        cache.reset();
-        owner = assets.Id();
+    if (slot.owner != assets.Id()) slot = Slot<T>{nullptr, assets.Id(), false};
+    if (slot.asset || slot.broken) return slot.asset.get();
+    try {
+        slot.asset = assets.Load<T>(T::RESOURCE_NAME);
+    } catch (const Engine::DataError&) {
+        slot.broken = true;
+        throw;
     }
-    if (!cache) cache = assets.Load<T>(T::RESOURCE_NAME);
-    return cache.get();
+    return slot.asset.get();
 }
 
-std::shared_ptr<const Quillmoor::Core::GlobalSettings> globalSettings;
-std::shared_ptr<const Quillmoor::Core::UISettings> uiSettings;
-std::shared_ptr<const Quillmoor::Core::LevelSettings> levelSettings;
-uint64_t globalOwner = 0, uiOwner = 0, levelOwner = 0;
+Slot<Quillmoor::Core::GlobalSettings> globalSettings;
+Slot<Quillmoor::Core::UISettings> uiSettings;
+Slot<Quillmoor::Core::LevelSettings> levelSettings;
 
 }  // namespace
 
 const Quillmoor::Core::GlobalSettings* GlobalSettingsHolder::GlobalSettings() {
-    return Cached(globalSettings, globalOwner);
+    return Cached(globalSettings);
 }
 
-const Quillmoor::Core::UISettings* GlobalSettingsHolder::UISettings() { return Cached(uiSettings, uiOwner); }
+const Quillmoor::Core::UISettings* GlobalSettingsHolder::UISettings() { return Cached(uiSettings); }
 
 const Quillmoor::Core::LevelSettings* GlobalSettingsHolder::LevelSettings() {
-    return Cached(levelSettings, levelOwner);
+    return Cached(levelSettings);
+}
+
+bool GlobalSettingsHolder::GlobalSettingsBroken() {
+    return globalSettings.broken && globalSettings.owner == Engine::App::Current().GetAssets().Id();
 }

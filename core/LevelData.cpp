@@ -26,6 +26,8 @@ LevelData LevelData::Read(const Engine::DataReader& r) {
     level.minSpaceCount = r.Get<Engine::Vec2i>("minSpaceCount", {0, 0});
     level.maxMoveCount = r.Get<int>("maxMoveCount");
     if (level.maxMoveCount < 0) r.Field("maxMoveCount").Fail("must not be negative");
+    // With no move the player could do nothing, and the level would end on its own.
+    if (level.maxMoveCount == 0) r.Field("maxMoveCount").Fail("a level needs at least one move");
     if (level.minSpaceCount.x < 0 || level.minSpaceCount.y < level.minSpaceCount.x)
         r.Field("minSpaceCount").Fail("must be a range [x, y) with 0 <= x <= y");
     return level;

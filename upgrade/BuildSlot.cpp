@@ -39,6 +39,8 @@ void BuildSlot::Awake() {
         buildGrounds.emplace_back(child.get());
         child->SetActive(false);
     }
+    // A broken settings file has been reported by its first reader: the slot stays bare.
+    if (!GlobalSettingsHolder::GlobalSettings() && GlobalSettingsHolder::GlobalSettingsBroken()) return;
     const int level = CurrentBuildLevel();
     const GlobalSettings& settings = Settings();
     const UpgradeableBuildData* target = UpgradeTables::FindBuild(settings.UpgradeableBuilds, BuildType, level);

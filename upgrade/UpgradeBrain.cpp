@@ -1,7 +1,8 @@
 #include "upgrade/UpgradeBrain.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
+#include <string>
 
 #include "core/GameBrain.h"
 #include "core/GlobalSettingsHolder.h"
@@ -9,7 +10,6 @@
 #include "core/states/GamePlayState.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/app/App.h"
-#include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -59,7 +59,6 @@ Engine::Graphic* ImageOf(Engine::Button* button) {
 // --- Creation ---------------------------------------------------------------------------------------
 
 void UpgradeBrain::Awake() {
-    CheckSlotIds();
     if (auto* gameplay = States::GamePlayState::Instance()) gameplay->Gameplay_OnEntered.Add(this, &UpgradeBrain::GameStart);
     MoneyBrain::OnMoneyChanged.Add(this, &UpgradeBrain::CheckBuyable);
     if (Engine::Graphic* image = ImageOf(vehicleButton.Get())) originalColor = image->color;
@@ -89,15 +88,19 @@ void UpgradeBrain::OnDestroy() {
     }
 }
 
-// Two slots with one id would share their progress: refused when the city is made.
-void UpgradeBrain::CheckSlotIds() const {
-    std::set<int> seen;
-    for (size_t i = 0; i < buildSlots.size(); ++i) {
-        const IUpgradeable* slot = buildSlots[i].Get();
+void UpgradeBrain::CheckSlotIds(const UpgradeBrain& brain, const Engine::DataReader& entry,
+                                const Engine::SpawnContext& context) {
+    std::map<int, size_t> seen;  // id -> the index of its first slot
+    for (size_t i = 0; i < brain.buildSlots.size(); ++i) {
+        const IUpgradeable* slot = brain.buildSlots[i].Get();
         if (!slot) continue;
-        if (!seen.insert(slot->id).second)
-            throw Engine::DataError(GetObject().GetName(), "UpgradeBrain.buildSlots[" + std::to_string(i) + "].id",
-                                    "the id " + std::to_string(slot->id) + " is another slot's too");
+        const auto [first, added] = seen.emplace(slot->id, i);
+        if (added) continue;
+        const std::string problem = "the slot id " + std::to_string(slot->id) + " is " +
+                                    brain.buildSlots[first->second]->GetObject().GetName() + "'s too";
+        const Engine::DataReader* slotEntry = context.EntryOf(*slot);
+        if (slotEntry && slotEntry->Has("slotId")) slotEntry->Field("slotId").Fail(problem);
+        entry.Field("buildSlots").Element(i).Fail(problem);
     }
 }
 

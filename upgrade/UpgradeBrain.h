@@ -15,6 +15,7 @@
 
 #include "core/Singleton.h"
 #include "core/states/State.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
@@ -100,11 +101,15 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // Two slots with one id would share their progress: the city's template is refused at the
+    // second slot's id.
+    static void CheckSlotIds(const UpgradeBrain& brain, const Engine::DataReader& entry,
+                             const Engine::SpawnContext& context);
+
 private:
     void GameStart();
     Engine::Routine RefreshRewards();
     void LinkPuzzleScreen();
-    void CheckSlotIds() const;
     static void SetButton(Engine::Button* button, bool interactable, const Engine::Vec4& color);
     // Plays the effect on the object; false when it has none.
     static bool PlayEffect(Engine::Object* effect);

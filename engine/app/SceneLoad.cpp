@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/DataError.h"
@@ -14,13 +16,23 @@
 namespace Engine {
 namespace {
 
+// A template that another one nests, and where: the file and the field path of its name.
+struct Nested {
+    std::string name;
+    std::string file;
+    std::string field;
+};
+
 // The templates a template nests, anywhere in its tree.
-void CollectNested(const Json& node, std::vector<std::string>& out) {
+void CollectNested(const Json& node, const std::string& file, const std::string& path, std::vector<Nested>& out) {
     if (node.is_object()) {
-        if (auto it = node.find("template"); it != node.end() && it->is_string()) out.push_back(it->get<std::string>());
-        for (const auto& [key, value] : node.items()) CollectNested(value, out);
+        if (auto it = node.find("template"); it != node.end() && it->is_string())
+            out.push_back({it->get<std::string>(), file, path.empty() ? "template" : path + ".template"});
+        for (const auto& [key, value] : node.items())
+            CollectNested(value, file, path.empty() ? key : path + "." + key, out);
     } else if (node.is_array()) {
-        for (const auto& value : node) CollectNested(value, out);
+        for (size_t i = 0; i < node.size(); ++i)
+            CollectNested(node[i], file, path + "[" + std::to_string(i) + "]", out);
     }
 }
 
@@ -40,14 +52,17 @@ void SceneLoad::Plan(Assets& assets) {
     if (!root) throw DataError(assets.DisplayName(templateName), "", "no such template");
     // Nested templates first (in the order they appear, each once), then the preload folders.
     std::set<std::string> seen{templateName};
-    std::vector<std::string> queue;
-    CollectNested(*root, queue);
+    std::vector<Nested> queue;
+    CollectNested(*root, assets.DisplayName(templateName), "", queue);
     for (size_t i = 0; i < queue.size(); ++i) {
-        if (!seen.insert(queue[i]).second) continue;
-        toRead.push_back(queue[i]);
-        auto nested = assets.LoadJson(queue[i]);
-        if (!nested) throw DataError(assets.DisplayName(queue[i]), "", "no such template");
-        CollectNested(*nested, queue);
+        const std::string name = queue[i].name;
+        if (!seen.insert(name).second) continue;
+        toRead.push_back(name);
+        auto nested = assets.LoadJson(name);
+        if (!nested)
+            throw DataError(queue[i].file, queue[i].field,
+                            "no template named \"" + name + "\" (expected the file " + assets.DisplayName(name) + ")");
+        CollectNested(*nested, assets.DisplayName(name), "", queue);
     }
     DataReader reader(*root, assets.DisplayName(templateName), {}, &assets);
     reader.ForEach("preload", [&](const DataReader& folder) {

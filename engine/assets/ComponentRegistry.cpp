@@ -26,6 +26,13 @@ Component* SpawnContext::FindComponent(const std::string& id) const {
     return it == components.end() ? nullptr : it->second;
 }
 
+void SpawnContext::AddEntry(const Component* component, const DataReader& entry) { entries.emplace(component, entry); }
+
+const DataReader* SpawnContext::EntryOf(const Component& component) const {
+    auto it = entries.find(&component);
+    return it == entries.end() ? nullptr : &it->second;
+}
+
 const FieldBinding* ComponentType::FindField(const std::string& field) const {
     for (const auto& binding : fields)
         if (binding.name == field) return &binding;

@@ -33,11 +33,15 @@ public:
     void AddComponent(const std::string& id, Component* component, const DataReader& at);
     Object* FindObject(const std::string& id) const;
     Component* FindComponent(const std::string& id) const;
+    // Where each component of this spawn was written, for checks that name another's field.
+    void AddEntry(const Component* component, const DataReader& entry);
+    const DataReader* EntryOf(const Component& component) const;
 
 private:
     const ComponentRegistry* registry;
     std::map<std::string, Object*> objects;
     std::map<std::string, Component*> components;
+    std::map<const Component*, DataReader> entries;
 };
 
 // The argument of an operation called by name from data (a button's handler, an animation event).
@@ -118,6 +122,9 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     std::vector<FieldBinding> fields;
     std::vector<MethodBinding> methods;
+    // Run on each spawned component of the type once its template's fields are all set, before
+    // anything wakes; fails through the readers of the entries (empty: no check).
+    std::function<void(const Component&, const DataReader& entry, const SpawnContext&)> check;
 
     const FieldBinding* FindField(const std::string& field) const;
     const MethodBinding* FindMethod(const std::string& method) const;
@@ -154,6 +161,13 @@ public:
                                 [method](Component& c, const MethodArgument& argument) {
                                     (dynamic_cast<T&>(c).*method)(std::get<Arg>(argument));
                                 }});
+        return *this;
+    }
+    // A check of what the template made that no single field can make (see ComponentType::check).
+    ComponentTypeBuilder& Check(void (*check)(const T&, const DataReader& entry, const SpawnContext&)) {
+        type.check = [check](const Component& component, const DataReader& entry, const SpawnContext& context) {
+            check(dynamic_cast<const T&>(component), entry, context);
+        };
         return *this;
     }
     // Takes the fields and operations of an already registered base type.

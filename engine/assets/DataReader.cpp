@@ -62,13 +62,19 @@ void DataReader::OnlyFields(const std::vector<std::string>& known) const {
 
 int DataCodec<int>::Read(const DataReader& r) {
     const Json& n = r.Node();
+    // Unsigned first: a value above the signed range would wrap round to a negative one.
+    if (n.is_number_unsigned()) {
+        const auto value = n.get<uint64_t>();
+        if (value > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            r.Fail("integer " + n.dump() + " is out of range");
+        return static_cast<int>(value);
+    }
     if (n.is_number_integer()) {
         const auto value = n.get<int64_t>();
         if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
             r.Fail("integer " + n.dump() + " is out of range");
         return static_cast<int>(value);
     }
-    if (n.is_number_unsigned()) r.Fail("integer " + n.dump() + " is out of range");
     r.Fail("expected an integer, got " + DataReader::Describe(n));
 }
 

@@ -46,6 +46,8 @@ Object* Templates::BuildTemplate(const std::string& templateName, Object* parent
     Object* object = BuildObject(root, parent, context, pending, depth);
     try {
         for (const auto& fields : pending) ApplyFields(fields, context);
+        for (const auto& fields : pending)
+            if (fields.type->check) fields.type->check(*fields.component, fields.node, context);
         if (overrides) ApplyObjectFields(*overrides, *object);
     } catch (...) {
         scene.DestroyImmediate(object);
@@ -59,7 +61,10 @@ Object* Templates::BuildObject(const DataReader& node, Object* parent, SpawnCont
     node.ExpectObject();
     if (node.Has("template")) {
         node.OnlyFields(OVERRIDE_FIELDS);
-        return BuildTemplate(node.Get<std::string>("template"), parent, &node, depth + 1);
+        // Read as a reference, so that a missing template is named at this field.
+        const TemplateRef nested = node.Get<TemplateRef>("template");
+        if (!nested.IsSet()) node.Field("template").Fail("names no template");
+        return BuildTemplate(nested.name, parent, &node, depth + 1);
     }
     node.OnlyFields(OBJECT_FIELDS);
     Object* object = scene.CreateObject(node.Get<std::string>("name"), parent);
@@ -74,6 +79,7 @@ Object* Templates::BuildObject(const DataReader& node, Object* parent, SpawnCont
             if (!type->create) entry.Field("type").Fail("\"" + typeName + "\" is abstract and cannot be placed");
             Component* component = object->AddComponent(type->create(), type->hookMask);
             if (entry.Has("id")) context.AddComponent(entry.Get<std::string>("id"), component, entry.Field("id"));
+            context.AddEntry(component, entry);
             if (entry.Has("enabled")) component->SetEnabled(entry.Get<bool>("enabled"));
             pending.push_back({component, type, entry});
         }, true);

@@ -10,8 +10,9 @@
 // that template's tree, with this entry's name, placement, tag, layer and activity laid over it;
 // its ids stay its own.
 // The whole tree is built and its fields set before anything in it wakes, so Awake may rely on
-// every reference inside the template. A fault anywhere throws a DataError naming the file and
-// the path of the field, and nothing of the tree is left in the scene.
+// every reference inside the template; the checks of its component types run in between. A
+// fault anywhere throws a DataError naming the file and the path of the field, and nothing of the
+// tree is left in the scene.
 #include <optional>
 #include <string>
 

@@ -129,9 +129,20 @@ std::optional<Values> Parse(const std::string& text, std::string& reason) {
     return values;
 }
 
-std::function<void()>& FailPointBeforeRename() {
-    static std::function<void()> failPoint;
-    return failPoint;
+FilePrefsBackend::FaultHook& FaultHookSlot() {
+    static FilePrefsBackend::FaultHook hook;
+    return hook;
+}
+
+// Runs one step of a write unless the test hook fails it first; on failure errno says why.
+template <typename F>
+bool RunStep(FilePrefsBackend::WriteStep step, F&& call) {
+    if (const auto& hook = FaultHookSlot())
+        if (const int fault = hook(step)) {
+            errno = fault;
+            return false;
+        }
+    return call();
 }
 
 bool Fail(std::string& error, const std::string& what) {
@@ -173,9 +184,7 @@ FilePrefsBackend::FilePrefsBackend(std::filesystem::path file) : file(std::move(
 
 std::string FilePrefsBackend::Name() const { return "file " + file.string(); }
 
-void FilePrefsBackend::SetFailPointBeforeRename(std::function<void()> failPoint) {
-    FailPointBeforeRename() = std::move(failPoint);
-}
+void FilePrefsBackend::SetFaultHook(FaultHook hook) { FaultHookSlot() = std::move(hook); }
 
 PrefsBackend::ReadResult FilePrefsBackend::Read() {
     std::error_code ignored;
@@ -210,11 +219,17 @@ PrefsBackend::ReadResult FilePrefsBackend::Read() {
 
 bool FilePrefsBackend::Write(const std::string& text, std::string& error) {
     const std::filesystem::path temp = WithSuffix(file, ".tmp");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail(error, "cannot create " + temp.string());
+    int fd = -1;
+    if (!RunStep(WriteStep::Create, [&] {
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            return fd >= 0;
+        }))
+        return Fail(error, "cannot create " + temp.string());
 
-    bool ok = WriteAll(fd, text) || Fail(error, "cannot write " + temp.string());
-    ok = ok && (::fsync(fd) == 0 || Fail(error, "cannot sync " + temp.string()));
+    bool ok = RunStep(WriteStep::Write, [&] { return WriteAll(fd, text); }) ||
+              Fail(error, "cannot write " + temp.string());
+    ok = ok && (RunStep(WriteStep::Sync, [&] { return ::fsync(fd) == 0; }) ||
+                Fail(error, "cannot sync " + temp.string()));
     const bool closed = ::close(fd) == 0;
     if (ok && !closed) ok = Fail(error, "cannot close " + temp.string());
     if (!ok) {
@@ -222,12 +237,12 @@ bool FilePrefsBackend::Write(const std::string& text, std::string& error) {
         return false;
     }
 
-    if (const auto& failPoint = FailPointBeforeRename()) failPoint();
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
+    if (!RunStep(WriteStep::Rename, [&] { return ::rename(temp.c_str(), file.c_str()) == 0; })) {
         Fail(error, "cannot rename " + temp.string() + " to " + file.string());
         ::unlink(temp.c_str());
         return false;
     }
+    if (const auto& hook = FaultHookSlot()) hook(WriteStep::Done);
     SyncFolder(file.parent_path());
     return true;
 }

@@ -52,9 +52,20 @@ public:
 
     const std::filesystem::path& File() const { return file; }
 
-    // Tests only: called once the temp file is written and synced, just before the rename, so a
-    // test can kill the writer there. Pass an empty function to clear it.
-    static void SetFailPointBeforeRename(std::function<void()> failPoint);
+    // The steps of a write, in order; each names the system call about to run.
+    enum class WriteStep {
+        Create,  // the temp file is about to be made
+        Write,   // the temp file is made and empty
+        Sync,    // the text is written, not yet synced
+        Rename,  // the temp file is synced and closed, the old file still in place
+        Done,    // the new file is in place; only the folder sync is left
+    };
+    // Tests only: called before each step of every write. A test may kill the writer there, or
+    // return an errno value to fail that step as the system would (ENOSPC for a full disk, EROFS
+    // for a read-only folder); 0 lets the step run. What Done returns is ignored: the write has
+    // happened. Pass an empty function to clear it.
+    using FaultHook = std::function<int(WriteStep)>;
+    static void SetFaultHook(FaultHook hook);
 
 private:
     std::filesystem::path file;

@@ -2,17 +2,22 @@
 // settings assets, and what bad data or a bad store does to it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/GameBoot.h"
 #include "core/GlobalSettingsHolder.h"
 #include "core/LevelBrain.h"
 #include "core/PrefsBrain.h"
+#include "upgrade/MoneyBrain.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
 #include "support/TestSupport.h"
 
 using namespace Quillmoor::Core;
+using Quillmoor::Core::Money::MoneyBrain;
 
 namespace {
 
@@ -79,28 +84,44 @@ TEST(Startup, AMissingSettingsAssetReadsAsNoneAndIsLookedForAgain) {
 struct BadData {
     const char* name;
     const char* resource;
-    const char* content;
+    const char* content;  // the whole file, or with `replacing` what replaces that text of the shipped file
     const char* expected;  // part of the error, naming the file and the field
+    const char* replacing = nullptr;
 };
 
 void PrintTo(const BadData& data, std::ostream* out) { *out << data.name; }
 
 class StartupWithBadData : public ::testing::TestWithParam<BadData> {};
 
-TEST_P(StartupWithBadData, ReportsTheFileAndTheFieldWithoutCrashing) {
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// One error names the file, the field and the problem; nothing crashes and no second error
+// follows from the first.
+TEST_P(StartupWithBadData, ReportsTheFileAndTheFieldOnceWithoutCrashing) {
     const BadData& c = GetParam();
     TestSupport::GameWorld world;
-    world.WriteData(c.resource, c.content);
+    std::string content = c.content;
+    if (c.replacing) {
+        content = ReadText(world.DataFolder() / (std::string(c.resource) + ".json"));
+        const size_t at = content.find(c.replacing);
+        ASSERT_NE(at, std::string::npos) << "the shipped file has no " << c.replacing;
+        content.replace(at, std::strlen(c.replacing), c.content);
+    }
+    world.WriteData(c.resource, content);
     Engine::Log::Capture capture;
-    std::string reported;
+    std::vector<std::string> reported;
     try {
         world.Boot();
-        world.App().Step(3);
-        for (const auto& message : capture.Messages(Engine::LogLevel::Error)) reported += message + "\n";
     } catch (const Engine::DataError& error) {
-        reported = error.what();
+        reported.push_back(error.what());  // the game scene was refused
     }
-    EXPECT_NE(reported.find(c.expected), std::string::npos) << "reported: " << reported;
+    world.App().Step(3);  // whatever came up runs on
+    for (const auto& message : capture.Messages(Engine::LogLevel::Error)) reported.push_back(message);
+    ASSERT_EQ(reported.size(), 1u) << ::testing::PrintToString(reported);
+    EXPECT_NE(reported[0].find(c.expected), std::string::npos) << "reported: " << reported[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,23 +162,106 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"DanglingReference", "GameScene",
                 R"({ "name": "GameScene", "children": [ { "name": "S", "components": [
                      { "type": "UITemplate", "gameplayParent": { "ref": "nowhere" } } ] } ] })",
-                "data/GameScene.json: children[0].components[0].gameplayParent: no object with id \"nowhere\""}),
+                "data/GameScene.json: children[0].components[0].gameplayParent: no object with id \"nowhere\""},
+        // --- level conditions
+        BadData{"NegativeMoves", "Levels/Level_1", R"("maxMoveCount": -3)",
+                "data/Levels/Level_1.json: maxMoveCount: must not be negative", R"("maxMoveCount": 15)"},
+        BadData{"NoMoves", "Levels/Level_1", R"("maxMoveCount": 0)",
+                "data/Levels/Level_1.json: maxMoveCount: a level needs at least one move", R"("maxMoveCount": 15)"},
+        BadData{"MovesBeyondAnyInteger", "Levels/Level_1", R"("maxMoveCount": 18446744073709551615)",
+                "data/Levels/Level_1.json: maxMoveCount: integer 18446744073709551615 is out of range",
+                R"("maxMoveCount": 15)"},
+        BadData{"ColourNotInTheList", "Levels/Level_1", R"("Red", "Purple")",
+                "data/Levels/Level_1.json: usableColors[1]: unknown member \"Purple\"", R"("Red", "Blue")"},
+        BadData{"CarLevelNotInTheList", "Levels/Level_1", R"(["Level9"])",
+                "data/Levels/Level_1.json: usableTypes[0]: unknown member \"Level9\"", R"(["Level1"])"},
+        BadData{"AmbulanceStartOutsideTheGrid", "Levels/Level_1", "[7, 4]",
+                "data/Levels/Level_1.json: emergencyCarStartPoint: (7, 4) is outside the first area's grid", "[1, 4]"},
+        // --- the city
+        BadData{"DuplicateCitySlotId", "City/City", R"("slotId": 4821)",
+                "data/City/City.json: children[0].children[4].components[0].slotId: the slot id 4821 is "
+                "HospitalSlot's too",
+                R"("slotId": 1964)"},
+        BadData{"RepeatedUpgradeLevel", "Global Settings", R"("level": 1, "upgradeCost": 1500)",
+                "data/Global Settings.json: UpgradeableBuilds[1].level: Hospital_1 is already row 0",
+                R"("level": 2, "upgradeCost": 1500)"},
+        BadData{"NegativeUpgradeCost", "Global Settings", R"("upgradeCost": -300)",
+                "data/Global Settings.json: UpgradeableBuilds[0].upgradeCost: must not be negative",
+                R"("upgradeCost": 300)"},
+        // --- the pool
+        BadData{"BrokenPoolJson", "PoolObject/Datas/CoinImage", R"({ "poolName": "CoinImage", )",
+                "data/PoolObject/Datas/CoinImage.json: is not valid JSON"},
+        BadData{"PoolOfNoTemplate", "PoolObject/Datas/CoinImage", R"("UI/Nothing")",
+                "data/PoolObject/Datas/CoinImage.json: prefab: no template named \"UI/Nothing\"", R"("UI/CoinImage")"},
+        BadData{"NegativePoolSize", "PoolObject/Datas/CoinImage", R"("spawnCount": -6)",
+                "data/PoolObject/Datas/CoinImage.json: spawnCount:", R"("spawnCount": 6)"},
+        // --- the settings assets
+        BadData{"UnknownTutorial", "UI Settings", R"("TutorialType": "TapToWin")",
+                "data/UI Settings.json: TutorialType: unknown member \"TapToWin\"", R"("TutorialType": "TapToPlay")"},
+        BadData{"SettingsOfTheWrongShape", "UI Settings", R"(["Default"])", "data/UI Settings.json:"},
+        BadData{"CarRowOfTheWrongType", "Global Settings", R"("CarColor": 1)",
+                "data/Global Settings.json: CarPrefabs[0].CarColor: expected the name of a member, got",
+                R"("CarColor": "Red")"},
+        BadData{"CarRowOfNoTemplate", "Global Settings", R"("Prefab": "Cars/Nope")",
+                "data/Global Settings.json: CarPrefabs[0].Prefab: no template named \"Cars/Nope\"",
+                R"("Prefab": "Cars/Red_Level1")"},
+        // --- templates
+        BadData{"SceneOfAMissingTemplate", "GameScene", R"({"template": "City/Nowhere"})",
+                "data/GameScene.json: children[11].template: no template named \"City/Nowhere\"",
+                R"({"template": "City/City"})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Startup, ACorruptStoreStartsFromDefaultsAndKeepsTheOldFileAside) {
+
+struct BadStore {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const BadStore& store, std::ostream* out) { *out << store.name; }
+
+class StartupWithABadStore : public ::testing::TestWithParam<BadStore> {};
+
+// The game starts from the first level with no coins, keeps the old file aside, warns once, plays
+// on, and its next save writes a store that a relaunch reads.
+TEST_P(StartupWithABadStore, StartsFromDefaultsKeepsTheOldFileAsideAndSavesAGoodStore) {
+    const BadStore& c = GetParam();
     TestSupport::GameWorld world;
-    const std::string garbage = "{\"ints\": {\"levelindex\": 1";  // a torn file
-    {
-        std::ofstream(world.UserFolder() / "prefs.json") << garbage;
-    }
+    const auto file = world.UserFolder() / "prefs.json";
+    std::ofstream(file, std::ios::binary) << c.bytes;
     Engine::Log::Capture capture;
     world.Boot();
+    world.App().Step(3);
     EXPECT_EQ(PrefsBrain::LevelIndex(), 0);
     EXPECT_EQ(PrefsBrain::LevelNumber(), 1);
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), 0.0f);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
-    std::ifstream kept(world.UserFolder() / "prefs.json.corrupt");
-    std::string keptText((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(keptText, garbage);
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "kept it as " + file.string() + ".corrupt"));
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 0u);
+    EXPECT_EQ(ReadText(file.string() + ".corrupt"), c.bytes);
+
+    MoneyBrain::Instance()->ChangeMoney(40.0f);
+    world.App().Step();
+    const std::string saved = ReadText(file);
+    EXPECT_NO_THROW(static_cast<void>(nlohmann::json::parse(saved))) << saved;
+    world.Quit();
+    world.Boot();
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), 40.0f);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(ReadText(file.string() + ".corrupt"), c.bytes) << "the backup stays as it was";
 }
+
+const char* const GOOD_STORE = R"({"version": 1, "ints": {"levelindex": 1, "levelnum": 2}, "reals": {"money": 70.0}})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StartupWithABadStore,
+    ::testing::Values(BadStore{"Empty", ""}, BadStore{"TornFile", "{\"ints\": {\"levelindex\": 1"},
+                      BadStore{"HalfAFile", std::string(GOOD_STORE).substr(0, std::string(GOOD_STORE).size() / 2)},
+                      BadStore{"NotJson", "level=3; money=70"},
+                      BadStore{"WrongShape", R"([{"levelindex": 1}])"},
+                      BadStore{"TablesOfTheWrongShape", R"({"version": 1, "ints": [1, 2], "reals": "money"})"},
+                      BadStore{"WrongValueTypes",
+                               R"({"version": 1, "ints": {"levelindex": "one"}, "reals": {"money": true}})"},
+                      BadStore{"BinaryBlob", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe\x00\x01", 20)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

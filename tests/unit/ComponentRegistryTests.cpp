@@ -6,6 +6,7 @@
 
 #include "engine/app/HeadlessApp.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "support/TestSupport.h"
@@ -62,6 +63,58 @@ TEST(ComponentRegistry, InvokeOnObjectFitsTheArgumentOrLogsWhyNot) {
         }
     }
     EXPECT_EQ(registry.InvokeOnObject(*object, "Unknown"), 0);
+}
+
+class Pair : public Component {
+public:
+    int value = 0;
+    Ref<Pair> other;
+    static inline int awakened = 0;
+    void Awake() override { ++awakened; }
+
+    // Two linked pairs may not hold the same value; the fault is the linked one's field.
+    static void Check(const Pair& pair, const DataReader& entry, const SpawnContext& context) {
+        const Pair* linked = pair.other.Get();
+        if (!linked || linked->value != pair.value) return;
+        if (const DataReader* at = context.EntryOf(*linked)) at->Field("value").Fail("the same as its partner's");
+        entry.Field("other").Fail("links a pair of the same value");
+    }
+};
+
+// A type's check runs once every field of the template is set (a later component's too), before
+// anything wakes; it can name another component's field, and a failed one leaves nothing behind.
+TEST(ComponentRegistry, ACheckSeesTheWholeTemplateAndAFailureLeavesNothing) {
+    TestSupport::TempFolder folder{"registry"};
+    auto options = TestSupport::HeadlessOptions(folder.Path() / "data", folder.Path() / "user");
+    HeadlessApp app(std::move(options));
+    app.GetRegistry()
+        .Register<Pair>("Pair")
+        .Field("value", &Pair::value)
+        .Field("other", &Pair::other)
+        .Check(&Pair::Check);
+    auto write = [&](const std::string& name, int second) {
+        folder.Write("data/" + name + ".json",
+                     R"({"name": "Pairs", "components": [{"type": "Pair", "value": 1, "other": {"ref": "b"}}],
+            "children": [{"name": "B", "components": [{"type": "Pair", "id": "b", "value": )" +
+                         std::to_string(second) + "}]}]}");
+    };
+    write("Apart", 2);
+    write("Alike", 1);
+
+    Pair::awakened = 0;
+    EXPECT_NE(app.Spawn(TemplateRef{"Apart"}), nullptr);
+    EXPECT_EQ(Pair::awakened, 2);
+
+    app.GetScene().Clear();
+    Pair::awakened = 0;
+    try {
+        app.Spawn(TemplateRef{"Alike"});
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& error) {
+        EXPECT_STREQ(error.what(), "data/Alike.json: children[0].components[0].value: the same as its partner's");
+    }
+    EXPECT_EQ(Pair::awakened, 0);
+    EXPECT_TRUE(app.GetScene().Roots().empty());
 }
 
 }  // namespace

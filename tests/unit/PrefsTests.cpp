@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
@@ -59,7 +60,7 @@ protected:
         file = folder / "prefs.json";
     }
     void TearDown() override {
-        FilePrefsBackend::SetFailPointBeforeRename({});
+        FilePrefsBackend::SetFaultHook({});
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -93,30 +94,77 @@ TEST_F(PrefsFileTest, ValuesSurviveARestartOfTheProcess) {
     EXPECT_TRUE(capture.Entries().empty());
 }
 
-TEST_F(PrefsFileTest, AWriteKilledBeforeTheRenameLeavesTheOldValues) {
-    {
-        Prefs prefs(file);
+// The writer is killed in a child process just before each step of a write; a fresh store on
+// the same folder then holds every old value or every new one, and nothing else.
+TEST_F(PrefsFileTest, AWriterKilledAtAnyStepLeavesAllOldOrAllNewValues) {
+    using Step = FilePrefsBackend::WriteStep;
+    struct Case {
+        const char* name;
+        Step step;
+        bool newValues;   // what a fresh store reads
+        const char* temp;  // what the killed writer left in the temp file (null: no temp file)
+    };
+    const std::vector<Case> cases = {
+        {"before the temp file is made", Step::Create, false, nullptr},
+        {"the temp file made, nothing written", Step::Write, false, ""},
+        {"the text written, not synced", Step::Sync, false, "\"B\""},
+        {"synced, not renamed", Step::Rename, false, "\"B\""},
+        {"renamed, the folder not synced", Step::Done, true, nullptr},
+    };
+    // Old and new differ in every table, and each has a key the other lacks.
+    auto writeOld = [](Prefs& prefs) {
         prefs.SetInt("money", 100);
+        prefs.SetFloat("volume", 0.5f);
         prefs.SetString("state", "A");
-        ASSERT_TRUE(prefs.Save());
-    }
-    const int status = RunInChild([&] {
-        Prefs prefs(file);
+        prefs.SetInt("onlyOld", 1);
+    };
+    auto writeNew = [](Prefs& prefs) {
         prefs.SetInt("money", 200);
+        prefs.SetFloat("volume", 0.25f);
         prefs.SetString("state", "B");
-        FilePrefsBackend::SetFailPointBeforeRename([] { _exit(1); });
-        prefs.Save();
-        _exit(0);
-    });
-    ASSERT_EQ(status, 1);
-    ASSERT_NE(ReadBytes(WithSuffix(".tmp")).find("\"B\""), std::string::npos) << "the child died before writing";
+        prefs.DeleteKey("onlyOld");
+        prefs.SetString("onlyNew", "yes");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        {
+            Prefs prefs(file);
+            writeOld(prefs);
+            ASSERT_TRUE(prefs.Save());
+        }
+        const int status = RunInChild([&] {
+            Prefs prefs(file);
+            writeNew(prefs);
+            const Step killAt = c.step;
+            FilePrefsBackend::SetFaultHook([killAt](Step step) {
+                if (step == killAt) _exit(1);
+                return 0;
+            });
+            prefs.Save();
+            _exit(0);
+        });
+        ASSERT_EQ(status, 1) << "the writer was not killed";
+        const bool tempLeft = std::filesystem::exists(WithSuffix(".tmp"));
+        EXPECT_EQ(tempLeft, c.temp != nullptr);
+        if (c.temp && tempLeft) EXPECT_NE(ReadBytes(WithSuffix(".tmp")).find(c.temp), std::string::npos);
 
-    Log::Capture capture;
-    Prefs prefs(file);
-    EXPECT_EQ(prefs.GetInt("money", 0), 100);
-    EXPECT_EQ(prefs.GetString("state", ""), "A");
-    EXPECT_FALSE(std::filesystem::exists(WithSuffix(".tmp")));
-    EXPECT_TRUE(capture.Entries().empty());
+        Log::Capture capture;
+        Prefs prefs(file);
+        EXPECT_TRUE(capture.Entries().empty());
+        EXPECT_FALSE(prefs.IsDirty());
+        EXPECT_FALSE(std::filesystem::exists(WithSuffix(".tmp")));
+        EXPECT_EQ(prefs.GetInt("money", 0), c.newValues ? 200 : 100);
+        EXPECT_EQ(prefs.GetFloat("volume", 0.0f), c.newValues ? 0.25f : 0.5f);
+        EXPECT_EQ(prefs.GetString("state", ""), c.newValues ? "B" : "A");
+        EXPECT_EQ(prefs.HasKey("onlyOld"), !c.newValues);
+        EXPECT_EQ(prefs.HasKey("onlyNew"), c.newValues);
+
+        // The survivor writes on as usual.
+        prefs.SetInt("money", 300);
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_EQ(Prefs(file).GetInt("money", 0), 300);
+    }
 }
 
 TEST_F(PrefsFileTest, AnUnreadableStoreIsKeptAsideAndTheGameStartsFromDefaults) {
@@ -192,6 +240,78 @@ TEST_F(PrefsFileTest, AFailedWriteKeepsTheChangesForTheNextSave) {
     EXPECT_FALSE(prefs.IsDirty());
     EXPECT_EQ(Prefs(file).GetInt("money", 0), 2);
     EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+}
+
+// A full disk, a read-only folder, a failing sync, the temp file's name taken by a folder: the
+// save fails without throwing, the old file stays whole, one error is logged for the whole run of
+// failures, and the first save after the fault is gone writes everything changed meanwhile.
+TEST_F(PrefsFileTest, AWriteFaultIsLoggedOnceAndTheFirstSaveAfterItWritesEverything) {
+    using Step = FilePrefsBackend::WriteStep;
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        std::function<void()> end;
+        const char* reason;  // part of the error
+    };
+    auto injected = [](Step at, int fault) {
+        return [at, fault] {
+            FilePrefsBackend::SetFaultHook([at, fault](Step step) { return step == at ? fault : 0; });
+        };
+    };
+    auto clearHook = [] { FilePrefsBackend::SetFaultHook({}); };
+    const std::vector<Case> cases = {
+        {"disk full", injected(Step::Write, ENOSPC), clearHook, "cannot write"},
+        {"read-only folder", injected(Step::Create, EROFS), clearHook, "cannot create"},
+        {"sync fails", injected(Step::Sync, EIO), clearHook, "cannot sync"},
+        {"rename refused", injected(Step::Rename, EACCES), clearHook, "cannot rename"},
+        {"temp name taken by a folder",
+         [this] { std::filesystem::create_directories(WithSuffix(".tmp") / "inside"); },
+         [this] { std::filesystem::remove_all(WithSuffix(".tmp")); }, "cannot create"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        Prefs prefs(file);
+        prefs.SetInt("level", 1);
+        prefs.SetFloat("money", 10.0f);
+        ASSERT_TRUE(prefs.Save());
+
+        Log::Capture capture;
+        c.start();
+        for (int frame = 0; frame < 5; ++frame) {
+            prefs.SetInt("level", 2 + frame);
+            prefs.SetFloat("money", 20.0f + static_cast<float>(frame));
+            bool saved = true;
+            EXPECT_NO_THROW(saved = prefs.Save());
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(prefs.IsDirty());
+        }
+        EXPECT_EQ(capture.Entries().size(), 1u);
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "Could not save preferences file " + file.string()));
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, c.reason));
+        {
+            Prefs onDisk(std::make_unique<MemoryPrefsBackend>(ReadBytes(file)));
+            EXPECT_EQ(onDisk.GetInt("level", 0), 1);
+            EXPECT_EQ(onDisk.GetFloat("money", 0.0f), 10.0f);
+        }
+
+        c.end();
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_FALSE(prefs.IsDirty());
+        EXPECT_EQ(Prefs(file).GetInt("level", 0), 6);
+        EXPECT_EQ(Prefs(file).GetFloat("money", 0.0f), 24.0f);
+        EXPECT_EQ(capture.Entries().size(), 1u);
+
+        // A later fault is a new run of failures, logged again once.
+        c.start();
+        prefs.SetInt("level", 7);
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_EQ(capture.Count(LogLevel::Error), 2u);
+        c.end();
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_EQ(Prefs(file).GetInt("level", 0), 7);
+    }
 }
 
 TEST_F(PrefsFileTest, TheFileKeepsTheTypesApart) {

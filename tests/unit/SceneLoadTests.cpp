@@ -68,7 +68,8 @@ TEST_F(SceneLoadTest, ABrokenSceneIsLoggedAndTheCurrentSceneStays) {
     EXPECT_TRUE(load->IsDone());
     EXPECT_TRUE(load->Failed());
     EXPECT_EQ(RootName(), "Boot");
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Loading the scene \"Broken\" failed: data/Missing.json"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Loading the scene \"Broken\" failed: data/Broken.json: "
+                                                  "children[0].template: no template named \"Missing\""));
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+// The player's store under write faults while the game runs: the game plays on, the fault is
+// logged once, and the progress made meanwhile (level and balance) reaches the file as soon as
+// the fault is gone. The faults are injected at the file backend (the tests run as root, so file
+// modes would not stop a write).
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "core/GameBrain.h"
+#include "core/PrefsBrain.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "support/TestSupport.h"
+#include "ui/UITemplate.h"
+#include "upgrade/MoneyBrain.h"
+
+using namespace Quillmoor::Core;
+using Engine::FilePrefsBackend;
+using Money::MoneyBrain;
+
+namespace {
+
+// The store as it is on disk now, read without touching the file.
+struct OnDisk {
+    int levelIndex;
+    int levelNumber;
+    float money;
+};
+
+OnDisk ReadStore(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    Engine::Prefs store(std::make_unique<Engine::MemoryPrefsBackend>(text.str()));
+    return {store.GetInt(PrefsBrain::KEY_LEVELINDEX, -1), store.GetInt(PrefsBrain::KEY_LEVELNUM, -1),
+            store.GetFloat(MoneyBrain::MONEY_KEY, -1.0f)};
+}
+
+struct FaultCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& file)> start;
+    std::function<void(const std::filesystem::path& file)> end;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
+std::filesystem::path Temp(const std::filesystem::path& file) {
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    return temp;
+}
+
+void Inject(FilePrefsBackend::WriteStep at, int fault) {
+    FilePrefsBackend::SetFaultHook([at, fault](FilePrefsBackend::WriteStep step) { return step == at ? fault : 0; });
+}
+
+class StoreFault : public ::testing::TestWithParam<FaultCase> {
+protected:
+    void TearDown() override { FilePrefsBackend::SetFaultHook({}); }
+
+    void WinAndNext() {
+        GameBrain::Instance()->SuccessLevel();
+        world.App().Step();
+        world.App().GetScene().FindObjectOfType<UI::UITemplate>()->NextLevelButton();
+        world.App().Step(2);
+    }
+
+    TestSupport::GameWorld world;
+};
+
+TEST_P(StoreFault, TheGameGoesOnAndItsProgressIsWrittenOnceTheFaultIsGone) {
+    const FaultCase& c = GetParam();
+    const std::filesystem::path file = world.UserFolder() / "prefs.json";
+    world.Boot();
+    world.App().Step(2);
+    ASSERT_EQ(PrefsBrain::LevelIndex(), 0);
+    const OnDisk before = ReadStore(file);
+    ASSERT_EQ(before.money, 0.0f) << "the first frames write the fresh store";
+
+    Engine::Log::Capture capture;
+    c.start(file);
+    MoneyBrain::Instance()->ChangeMoney(120.0f);
+    WinAndNext();
+    MoneyBrain::Instance()->ChangeMoney(-20.0f);
+    world.App().Step(120);
+
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 1);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), 2);
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), 100.0f);
+    EXPECT_TRUE(world.App().GetPrefs().IsDirty());
+    const auto errors = capture.Messages(Engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << "one error for the whole run of failed saves";
+    EXPECT_NE(errors[0].find("Could not save preferences file " + file.string()), std::string::npos) << errors[0];
+    const OnDisk during = ReadStore(file);
+    EXPECT_EQ(during.levelIndex, before.levelIndex);
+    EXPECT_EQ(during.money, before.money);
+
+    c.end(file);
+    world.App().Step();
+    EXPECT_FALSE(world.App().GetPrefs().IsDirty());
+    const OnDisk after = ReadStore(file);
+    EXPECT_EQ(after.levelIndex, 1);
+    EXPECT_EQ(after.levelNumber, 2);
+    EXPECT_EQ(after.money, 100.0f);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1u);
+
+    // A relaunch picks the progress up from the file.
+    world.Quit();
+    world.Boot();
+    world.App().Step(2);
+    EXPECT_EQ(PrefsBrain::LevelIndex(), 1);
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), 100.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StoreFault,
+    ::testing::Values(
+        FaultCase{"DiskFull", [](const auto&) { Inject(FilePrefsBackend::WriteStep::Write, ENOSPC); },
+                  [](const auto&) { FilePrefsBackend::SetFaultHook({}); }},
+        FaultCase{"ReadOnlyFolder", [](const auto&) { Inject(FilePrefsBackend::WriteStep::Create, EROFS); },
+                  [](const auto&) { FilePrefsBackend::SetFaultHook({}); }},
+        FaultCase{"TempNameTakenByAFolder",
+                  [](const std::filesystem::path& file) { std::filesystem::create_directories(Temp(file) / "inside"); },
+                  [](const std::filesystem::path& file) { std::filesystem::remove_all(Temp(file)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
