@@ -242,7 +242,7 @@ TEST_P(StartupWithABadStore, StartsFromDefaultsKeepsTheOldFileAsideAndSavesAGood
     MoneyBrain::Instance()->ChangeMoney(40.0f);
     world.App().Step();
     const std::string saved = ReadText(file);
-    EXPECT_NO_THROW(static_cast<void>(nlohmann::json::parse(saved))) << saved;
+    EXPECT_TRUE(nlohmann::json::accept(saved)) << saved;
     world.Quit();
     world.Boot();
     EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), 40.0f);

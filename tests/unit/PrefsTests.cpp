@@ -147,7 +147,9 @@ TEST_F(PrefsFileTest, AWriterKilledAtAnyStepLeavesAllOldOrAllNewValues) {
         ASSERT_EQ(status, 1) << "the writer was not killed";
         const bool tempLeft = std::filesystem::exists(WithSuffix(".tmp"));
         EXPECT_EQ(tempLeft, c.temp != nullptr);
-        if (c.temp && tempLeft) EXPECT_NE(ReadBytes(WithSuffix(".tmp")).find(c.temp), std::string::npos);
+        if (c.temp && tempLeft) {
+            EXPECT_NE(ReadBytes(WithSuffix(".tmp")).find(c.temp), std::string::npos);
+        }
 
         Log::Capture capture;
         Prefs prefs(file);
