@@ -3,6 +3,8 @@
 //   check_car_action_us              one swipe that resolves to "busy" (nothing starts)
 //   check_car_action_us_move         one swipe that starts a sideways move
 //   frame_cpu_us_cars_200_animating  one frame while every pair of cars on a full board bumps
+//   frame_cpu_us_cars_{25,...,1600}  the same on square boards of that many slots
+//   frame_allocs_idle                heap allocations per frame of a settled full board
 // Start-up (copying the data, booting the game, the first frames) is outside every figure.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/AllocationCount.h"
 #include "bench/BenchSupport.h"
 #include "board/Car.h"
 #include "board/LevelSenario.h"
@@ -30,24 +33,29 @@ constexpr int COLUMNS = 10;
 constexpr int ROWS = 20;
 
 // A full board of placed cars, red Level1 in even columns and blue Level2 in odd ones, so that
-// every car of an even column bumps its right neighbour. The ambulance stands at the back left,
-// beside a green Level3 that has no partner. With `openFrontRight` the front line's last slot
-// is left empty (and its left neighbour has room to move).
-std::vector<std::string> FullBoardRows(bool openFrontRight) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < ROWS; ++y) {
-        std::string row;
-        for (int x = 0; x < COLUMNS; ++x) {
-            std::string cell = x % 2 == 0 ? "R1" : "B2";
-            if (y == 0 && x == COLUMNS - 1 && openFrontRight) cell = "x";
-            if (y == ROWS - 1 && x == 0) cell = "A";
-            if (y == ROWS - 1 && x == 1) cell = "G3";
-            row += (x == 0 ? "" : " ") + cell;
+// every car of an even column bumps its right neighbour; when the width is odd, the last
+// column alternates by row instead and its cars bump the one behind. The ambulance stands at
+// the back left, beside a green Level3 that has no partner. With `openFrontRight` the front
+// line's last slot is left empty (and its left neighbour has room to move).
+std::vector<std::string> FullBoardRows(int columns, int rows, bool openFrontRight) {
+    std::vector<std::string> lines;
+    const bool oddLast = columns % 2 == 1;
+    for (int y = 0; y < rows; ++y) {
+        std::string line;
+        for (int x = 0; x < columns; ++x) {
+            const int parity = oddLast && x == columns - 1 ? y : x;
+            std::string cell = parity % 2 == 0 ? "R1" : "B2";
+            if (y == 0 && x == columns - 1 && openFrontRight) cell = "x";
+            if (y == rows - 1 && x == 0) cell = "A";
+            if (y == rows - 1 && x == 1) cell = "G3";
+            line += (x == 0 ? "" : " ") + cell;
         }
-        rows.push_back(row);
+        lines.push_back(line);
     }
-    return rows;
+    return lines;
 }
+
+std::vector<std::string> FullBoardRows(bool openFrontRight) { return FullBoardRows(COLUMNS, ROWS, openFrontRight); }
 
 CarSlot* SlotAt(int x, int y) { return LevelSenario::Instance()->CurrentArea()->SlotAt({x, y}); }
 
@@ -133,29 +141,39 @@ void CheckCarActionMove(benchmark::State& state) {
 // its right neighbour (its root clip, the neighbour's shake clip, the emoji's delay) and bumps
 // again as soon as both are idle, so the animators, tweens and the kinematic trigger bodies
 // that the clips move all have work. The re-swipes of the pairs whose bump ended are included.
+// Arguments: the board's columns and rows; the 10 x 20 board keeps the row name it had first.
 void FrameWithAnimatingCars(benchmark::State& state) {
+    const int columns = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(1));
     TestSupport::GameWorld world;
-    Bench::UseLevel(world, FullBoardRows(false), Json::object());
+    Bench::UseLevel(world, FullBoardRows(columns, rows, false), Json::object());
     Engine::HeadlessApp& app = world.Boot();
     app.Step(30);
     LevelSenario& senario = *LevelSenario::Instance();
     struct Pair {
         ICar* swiped;
         ICar* other;
+        Engine::Vec2i direction;
     };
     std::vector<Pair> pairs;
-    for (int y = 0; y < ROWS; ++y)
-        for (int x = 0; x + 1 < COLUMNS; x += 2) {
-            ICar* swiped = SlotAt(x, y)->myCar.Get();
-            ICar* other = SlotAt(x + 1, y)->myCar.Get();
-            if (swiped && other && swiped->carType != Enum_CarType::Emergency &&
-                other->carType != Enum_CarType::Emergency && swiped->carType != other->carType)
-                pairs.push_back({swiped, other});
-        }
+    auto addPair = [&](Engine::Vec2i at, Engine::Vec2i direction) {
+        CarSlot* first = SlotAt(at.x, at.y);
+        CarSlot* second = SlotAt(at.x + direction.x, at.y + direction.y);
+        ICar* swiped = first ? first->myCar.Get() : nullptr;
+        ICar* other = second ? second->myCar.Get() : nullptr;
+        if (swiped && other && swiped->carType != Enum_CarType::Emergency &&
+            other->carType != Enum_CarType::Emergency && swiped->carType != other->carType)
+            pairs.push_back({swiped, other, direction});
+    };
+    const int pairedColumns = columns - columns % 2;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x + 1 < pairedColumns; x += 2) addPair({x, y}, {1, 0});
+    if (columns % 2 == 1)
+        for (int y = 0; y + 1 < rows; y += 2) addPair({columns - 1, y}, {0, 1});
     auto bumpIdlePairs = [&] {
         int busy = 0;
         for (const Pair& pair : pairs) {
-            if (!pair.swiped->isBusy && !pair.other->isBusy) senario.CheckCarAction(pair.swiped, {1, 0});
+            if (!pair.swiped->isBusy && !pair.other->isBusy) senario.CheckCarAction(pair.swiped, pair.direction);
             busy += pair.swiped->isBusy ? 2 : 0;
         }
         return busy;
@@ -168,8 +186,25 @@ void FrameWithAnimatingCars(benchmark::State& state) {
         busyCars = bumpIdlePairs();
         app.Frame();
     }
-    state.counters["frame_cpu_us_cars_200_animating us"] = Bench::MicrosecondsPerIteration();
-    state.counters["frame_cars_animating cars"] = busyCars;
+    const int slots = columns * rows;
+    const bool first = columns == COLUMNS && rows == ROWS;
+    const std::string suffix = first ? "200_animating" : std::to_string(slots);
+    state.counters["frame_cpu_us_cars_" + suffix + " us"] = Bench::MicrosecondsPerIteration();
+    state.counters[first ? "frame_cars_animating cars" : "frame_cars_animating_" + suffix + " cars"] = busyCars;
+}
+
+// Heap allocations per headless frame once a full 6 x 10 board has settled: the intro slides
+// are over, no car is busy, and the ambulance is walled in, so nothing should need memory.
+void IdleFrameAllocations(benchmark::State& state) {
+    TestSupport::GameWorld world;
+    Bench::UseLevel(world, FullBoardRows(6, 10, false), Json::object());
+    Engine::HeadlessApp& app = world.Boot();
+    app.StepSeconds(5.0);
+
+    const uint64_t before = Bench::AllocationCount();
+    for (auto _ : state) app.Frame();
+    const uint64_t made = Bench::AllocationCount() - before;
+    state.counters["frame_allocs_idle allocs"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 
 }  // namespace
@@ -177,4 +212,11 @@ void FrameWithAnimatingCars(benchmark::State& state) {
 BENCHMARK(FillPuzzleOfALargeArea)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CheckCarActionBusy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CheckCarActionMove)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FrameWithAnimatingCars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameWithAnimatingCars)
+    ->Args({COLUMNS, ROWS})
+    ->Args({5, 5})
+    ->Args({10, 10})
+    ->Args({20, 20})
+    ->Args({40, 40})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(IdleFrameAllocations)->Unit(benchmark::kMicrosecond);
