@@ -7,6 +7,11 @@
 namespace Engine {
 namespace {
 std::atomic<uint64_t> nextId{1};
+
+// Deeper documents are refused as they are read: code that walks a document (copying it,
+// building the objects a template nests) recurses once per level and would run out of stack.
+// The game's own files stay well below it.
+constexpr int MAX_DEPTH = 128;
 }
 
 Assets::Assets(std::filesystem::path dataDir) : dataDir(std::move(dataDir)), id(nextId++) {}
@@ -46,9 +51,15 @@ std::shared_ptr<const Json> Assets::LoadJson(const std::string& resourceName) {
     ++fileReads;
     if (!in.good() && !in.eof()) throw DataError(DisplayName(resourceName), "", "cannot be read");
     Json parsed;
+    const auto limitDepth = [&](int depth, Json::parse_event_t, Json&) {
+        if (depth > MAX_DEPTH)
+            throw DataError(DisplayName(resourceName), "", "nests deeper than " + std::to_string(MAX_DEPTH) + " levels");
+        return true;
+    };
     try {
-        parsed = Json::parse(text.str());
-    } catch (const Json::parse_error& error) {
+        parsed = Json::parse(text.str(), limitDepth);
+    } catch (const Json::exception& error) {
+        // Bad syntax, and also a number beyond the range of a double ("1e999").
         throw DataError(DisplayName(resourceName), "", std::string("is not valid JSON (") + error.what() + ")");
     }
     auto document = std::make_shared<const Json>(std::move(parsed));

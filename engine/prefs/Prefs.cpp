@@ -76,12 +76,27 @@ std::string Serialize(const Values& values) {
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+// The store is two levels deep; a much deeper text is damage, and messages that quote a value
+// would recurse through every level of it.
+const int MAX_DEPTH = 64;
+struct TooDeep {};
+
 std::optional<Values> Parse(const std::string& text, std::string& reason) {
     Json root;
     try {
-        root = Json::parse(text);
+        root = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
+            if (depth > MAX_DEPTH) throw TooDeep{};
+            return true;
+        });
+    } catch (const TooDeep&) {
+        reason = "nests deeper than " + std::to_string(MAX_DEPTH) + " levels";
+        return std::nullopt;
     } catch (const Json::parse_error& error) {
         reason = "not JSON: error at byte " + std::to_string(error.byte);
+        return std::nullopt;
+    } catch (const Json::exception& error) {
+        // A number beyond the range of a double ("1e999") is valid syntax the parser cannot hold.
+        reason = std::string("not JSON: ") + error.what();
         return std::nullopt;
     }
     if (!root.is_object()) {
