@@ -1,5 +1,7 @@
 #include "emergency/Emergency.h"
 
+#include <stdexcept>
+
 #include "board/BumpTriggers.h"
 #include "board/CarSlot.h"
 #include "board/GameEvents.h"
@@ -29,9 +31,13 @@ using Quillmoor::Core::States::GamePlayState;
 // --- Creation ---------------------------------------------------------------------------------
 
 void Emergency::Awake() {
+    // The ambulance drives on the play state's updates; a scene without the game's states (a
+    // template spawned where it does not belong) is a data fault, reported by the hook's guard.
+    GamePlayState* play = GamePlayState::Instance();
+    if (!play) throw std::runtime_error("the ambulance needs the game's states in its scene");
     PlayClip(idle);
     targetPaths.clear();
-    GamePlayState::Instance()->Gameplay_OnExecuted.Add(this, &Emergency::GameUpdate);
+    play->Gameplay_OnExecuted.Add(this, &Emergency::GameUpdate);
     GameEvents::OnCarMergeEnd.Add(this, &Emergency::DetectPath);
     GameEvents::OnCarMoveEnd.Add(this, &Emergency::DetectPath);
     emojiCoroutine = StartRoutine(ShowEmoji());

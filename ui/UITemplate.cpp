@@ -21,6 +21,11 @@ namespace Quillmoor::Core::UI {
 using namespace States;
 
 void UITemplate::Awake() {
+    // The panels follow the game's states; without them (a template spawned where it does not
+    // belong) there is nothing to follow, which the hook's guard reports.
+    if (!MainMenuState::Instance() || !GamePlayState::Instance() || !PauseState::Instance() ||
+        !LevelSuccessState::Instance() || !LevelFailedState::Instance())
+        throw std::runtime_error("the screen template needs the game's states in its scene");
     if (auto* levels = LevelBrain()) levels->OnLevelInitialized.Add(this, &UITemplate::SetLevelTexts);
     MainMenuState::Instance()->MainMenu_OnEntered.Add(this, &UITemplate::OnMainMenu);
     GamePlayState::Instance()->Gameplay_OnEntered.Add(this, &UITemplate::OnGameplay);

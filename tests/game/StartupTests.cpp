@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GameBoot.h"
+#include "core/GameBrain.h"
 #include "core/GlobalSettingsHolder.h"
 #include "core/LevelBrain.h"
 #include "core/PrefsBrain.h"
@@ -79,6 +80,22 @@ TEST(Startup, AMissingSettingsAssetReadsAsNoneAndIsLookedForAgain) {
     EXPECT_EQ(GlobalSettingsHolder::GlobalSettings(), nullptr);
     world.WriteData("Global Settings", "{}");
     EXPECT_NE(GlobalSettingsHolder::GlobalSettings(), nullptr);
+}
+
+// The ambulance and the screen template follow the game's states; spawned into a scene without
+// them they say so instead of crashing.
+TEST(Startup, TemplatesThatNeedTheGamesStatesSaySoInASceneWithoutThem) {
+    for (const char* name : {"Cars/Ambulance", "UI/GameUI"}) {
+        TestSupport::GameWorld world;
+        world.Boot();
+        // The game scene without its GameBrain, which takes the states with it.
+        world.App().GetScene().DestroyImmediate(&GameBrain::Instance()->GetObject());
+        ASSERT_FALSE(GameBrain::Instance());
+        Engine::Log::Capture capture;
+        world.App().Spawn(Engine::TemplateRef{name});
+        world.App().Step(2);
+        EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "needs the game's states")) << name;
+    }
 }
 
 struct BadData {
