@@ -214,7 +214,7 @@ void SoakBot::Launch() {
     if (const MoneyBrain* money = MoneyBrain::Instance()) lastBalance = money->CurrentMoney();
 }
 
-bool SoakBot::Run(int levels) {
+bool SoakBot::Run(int levels, uint64_t maxFrames) {
     capture = std::make_unique<Engine::Log::Capture>();
     if (startIndex > 0) {
         // A run may begin further into the campaign: the store says where, as after many levels.
@@ -225,7 +225,7 @@ bool SoakBot::Run(int levels) {
     }
     Log("launch seed " + std::to_string(seed) + " start " + std::to_string(startIndex));
     Launch();
-    while (breaks.empty() && figures.won + figures.lost < levels) {
+    while (breaks.empty() && figures.won + figures.lost < levels && (maxFrames == 0 || figures.frames < maxFrames)) {
         if (pendingAt >= pending.size()) {
             pending.clear();
             pendingAt = 0;

@@ -56,9 +56,9 @@ public:
     SoakBot(const SoakBot&) = delete;
     SoakBot& operator=(const SoakBot&) = delete;
 
-    // Plays until `levels` plays have been decided (won or lost), or the first break.
-    // Returns whether it got there without a break.
-    bool Run(int levels);
+    // Plays until `levels` plays have been decided (won or lost), `maxFrames` frames have run
+    // (0: no limit), or the first break. Returns whether it stopped without a break.
+    bool Run(int levels, uint64_t maxFrames = 0);
 
     uint64_t Seed() const { return seed; }
     const Figures& GetFigures() const { return figures; }

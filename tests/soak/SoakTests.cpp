@@ -22,13 +22,14 @@ struct SoakCase {
     uint64_t seed;
     int start;  // the level index of the first launch
     int levels;
+    uint64_t frames = 0;  // a limit, a little past where the fault showed (0: none)
 };
 
 // Plays the case and fails with everything needed to replay it.
 void Soak(const SoakCase& c) {
     Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
     Soak::SoakBot bot(c.seed, c.start);
-    if (bot.Run(c.levels)) return;
+    if (bot.Run(c.levels, c.frames)) return;
     const std::string file = "soak-" + std::to_string(c.seed) + ".log";
     std::ofstream(file) << bot.Report(c.levels);
     const Soak::Break& b = bot.Breaks().front();
@@ -50,10 +51,11 @@ TEST(Soak, ASeedReplaysTheSameRun) {
     std::vector<std::string> first;
     for (int run = 0; run < 2; ++run) {
         Soak::SoakBot bot(77, 2);
-        bot.Run(4);
+        bot.Run(4, 3000);
         if (run == 0) {
             first = bot.ActionLog();
             const Soak::SoakBot::Replay replay = Soak::SoakBot::ReadReplay(bot.Report(4));
+            EXPECT_GE(bot.GetFigures().played, 1);
             EXPECT_EQ(replay.seed, 77u);
             EXPECT_EQ(replay.start, 2);
             EXPECT_EQ(replay.levels, 4);
@@ -69,11 +71,11 @@ TEST(Soak, ASeedReplaysTheSameRun) {
 TEST(Soak, TheRunsThatFoundAFaultPlayThrough) {
     const SoakCase cases[] = {
         // The ambulance crossed into the second area, yet the first area's front slot still held it.
-        {"crossing into the second area", 10, 2, 2},
+        {"crossing into the second area", 10, 2, 2, 1000},
         // A car's move ended while the player moved the ambulance, which then drove a path on top
         // of its own move and ended up in two slots.
-        {"a drive on top of the player's move of the ambulance", 3, 8, 2},
-        {"a drive on top of the player's move of the ambulance, sideways", 2, 13, 2},
+        {"a drive on top of the player's move of the ambulance", 3, 8, 2, 6000},
+        {"a drive on top of the player's move of the ambulance, sideways", 2, 13, 2, 2500},
     };
     for (const SoakCase& c : cases) Soak(c);
 }
