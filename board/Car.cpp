@@ -7,6 +7,7 @@
 #include "board/CarSlot.h"
 #include "board/CarTemplates.h"
 #include "board/GameEvents.h"
+#include "board/LevelSenario.h"
 #include "board/PatrolObstacle.h"
 #include "core/GameBrain.h"
 #include "engine/app/App.h"
@@ -224,10 +225,12 @@ void Car::OnSetNextCarPoint() {
     const auto type = static_cast<Enum_CarType>(static_cast<int>(first->carType) + 1);
     const ::CarPrefabs* row = CarTemplates::FindCarRow(type, color);
     if (!row) throw std::runtime_error("No car template for the merged car: " + CarTemplates::Describe(color, type));
+    // Made in the slot it will stand in, so that it goes with the level if the level is replaced
+    // before the merge point.
     Engine::SpawnPlacement placement;
-    placement.position = secondSlot->GetObject().GetTransform().Position();
+    placement.position = Vec3(0.0f);
     placement.rotation = Engine::IdentityQuat();
-    Engine::Object* object = Engine::App::Current().Spawn(row->Prefab, nullptr, placement);
+    Engine::Object* object = Engine::App::Current().Spawn(row->Prefab, &secondSlot->GetObject(), placement);
     ICar* newCar = object ? object->GetComponent<ICar>() : nullptr;
     if (!newCar) throw std::runtime_error("The next level's car template has no car");
     // Hidden until the merge point.
@@ -320,6 +323,11 @@ void Car::CompleteHitOtherCar() {
 
 void Car::OnTriggerEnter(Engine::Object& other) {
     if (other.GetTag() != "Obstacle" || !isBusy) return;
+    // A level already decided (the ambulance is through, or another car was thrown) is not lost
+    // again; a contact decides it, so the ambulance no longer drives on to a win.
+    LevelSenario* senario = LevelSenario::Instance();
+    if (senario && senario->isLevelCompleted) return;
+    if (senario) senario->isLevelCompleted = true;
     GameEvents::OnCarHitObstacle.Raise();
     if (auto* patrol = other.GetComponent<PatrolObstacle>()) patrol->canMove = false;
     _sequence.Kill();

@@ -86,6 +86,13 @@ bool Emergency::IsPathCanContinue() const {
 void Emergency::DetectPath() {
     LevelSenario* senario = LevelSenario::Instance();
     if (isMoving || !senario || senario->isLevelCompleted) return;
+    // A second drive must not start on top of the entry, a player's move of it or the crossing:
+    // the search waits until that has ended.
+    if (!canMove || crossing) {
+        searchDeferred = true;
+        return;
+    }
+    searchDeferred = false;
     CarSlotsBrain* area = senario->CurrentArea();
     const CarSlot* from = targetPaths.empty() ? mySlot.Get() : targetPaths.back().Get();
     if (!area || !from) return;
@@ -197,6 +204,7 @@ void Emergency::OnReachedLastLine() {
     LevelSenario* senario = LevelSenario::Instance();
     if (!senario) return;
     if (senario->isSecondArea) {
+        senario->isLevelCompleted = true;
         won = true;
         GameBrain::Instance()->SuccessLevel();
         return;
@@ -208,16 +216,24 @@ void Emergency::OnReachedLastLine() {
         CarSlot* next = second->SlotAt({mySlot->myCoords.x, second->rowCount - 1});
         if (!next) return;
         const Vec3 end = next->GetObject().GetTransform().Position();
+        crossing = true;
+        // Held until it arrives: a car of the second area must not move in meanwhile.
+        next->isBusy = true;
         _tweener = Engine::Tweens::Move(&GetObject(), end, 2.0f).OnComplete([this, slot = Engine::Ref<CarSlot>(next)] {
             CarSlot* arrived = slot.Get();
             if (!arrived) return;
+            // It leaves the first area's front line for good: that slot no longer holds it.
+            if (CarSlot* left = mySlot.Get(); left && left->myCar.Get() == this) left->myCar.Reset();
             mySlot = slot;
             arrived->myCar = Engine::Ref<ICar>(this);
+            arrived->isBusy = false;
             GetObject().GetTransform().SetParent(&arrived->GetObject().GetTransform(), true);
             isBusy = false;
             canMove = true;
+            crossing = false;
             LevelSenario::Emergency.Reset();
             GameEvents::OnStartSecondPart.Raise();
+            if (searchDeferred) DetectPath();
         });
         return;
     }
@@ -279,6 +295,9 @@ void Emergency::EntryEnd() {
     isBusy = false;
     if (CarSlot* slot = mySlot.Get()) slot->isBusy = false;
     canMove = true;
+    // A search asked for during the entry runs now, on the board as the entry found it, before a
+    // tutorial locks and unlocks its slots.
+    if (searchDeferred) DetectPath();
     GameEvents::OnEmergencyReachedStartpoint.Raise();
     if (auto* camera = CameraFollower::Instance()) camera->OnAmbulanceReachedStartLine();
 }

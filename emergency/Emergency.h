@@ -5,7 +5,8 @@
 // until it reaches the front line: then it crosses into the second area or wins the level.
 //
 //   entering   GoToStartPosition drives it into its start slot (1.5 s, or 1.68 s from aside)
-//   waiting    in a slot, until OnCarMoveEnd / OnCarMergeEnd starts a search
+//   waiting    in a slot, until OnCarMoveEnd / OnCarMergeEnd starts a search (one that comes
+//              during the entry, a player's move of it or the crossing waits until that ends)
 //   stepping   one path step (0.3 s straight, 0.68 s sideways), then a search from the target
 //   the front  second area (2 s crossing), or win (SuccessLevel 1.5 s later)
 #include <memory>
@@ -91,6 +92,10 @@ private:
     Engine::RoutineId emojiCoroutine = 0;
     // SuccessLevel has run for this level: a later contact no longer turns it into a loss.
     bool won = false;
+    // Driving over into the second area.
+    bool crossing = false;
+    // A search was asked for while no drive could start (see DetectPath); it runs when that ends.
+    bool searchDeferred = false;
 };
 
 }  // namespace GAME::Scripts

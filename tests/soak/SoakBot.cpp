@@ -1,0 +1,691 @@
+// The soak bot. Sections: helpers; the run (launch, relaunch, steps); deciding what to do next;
+// the actions; the checks; the report.
+#include "tests/soak/SoakBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "board/CarSlot.h"
+#include "board/LevelSenario.h"
+#include "board/TutorialBrain.h"
+#include "board/TutorialBrain2.h"
+#include "core/GameBrain.h"
+#include "core/GlobalSettingsHolder.h"
+#include "core/LevelBrain.h"
+#include "core/PrefsBrain.h"
+#include "emergency/Emergency.h"
+#include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/WallClock.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "upgrade/MoneyBrain.h"
+#include "upgrade/UpgradeBrain.h"
+#include "upgrade/UpgradeSceneCamera.h"
+
+namespace Soak {
+namespace {
+
+using GAME::Scripts::CarSlot;
+using GAME::Scripts::ICar;
+using GAME::Scripts::LevelSenario;
+using Quillmoor::Core::GameBrain;
+using Quillmoor::Core::PrefsBrain;
+using Quillmoor::Core::Level::LevelBrain;
+using Quillmoor::Core::Money::MoneyBrain;
+using Quillmoor::Core::Upgrade::UpgradeBrain;
+using Engine::Vec2;
+using Engine::Vec3;
+
+// A slot or car busy this long, standing still, is stuck.
+constexpr double STUCK_SECONDS = 5.0;
+// A play that is neither decided nor restarted within this much real play has no way forward.
+constexpr double STALL_SECONDS = 600.0;
+// Cars closer than this to a slot take part in its actions (a slot spacing and a half).
+constexpr float NEAR_SLOT = 4.5f;
+
+// The time zones the device is moved through; empty is the one the process started with.
+const char* const TIME_ZONES[] = {"", "UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0", "JST-9",
+                                  "NZST-12NZDT,M9.5.0,M4.1.0/3", "<+0545>-5:45", "<-1130>11:30"};
+
+uint64_t Mix(uint64_t a, uint64_t b) {
+    uint64_t z = a * 0x9E3779B97F4A7C15ull + b + 0x632BE59BD9B4E019ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+std::string Fixed(float value, int digits = 1) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(digits) << value;
+    return out.str();
+}
+
+std::string Point(Vec2 p) { return "(" + Fixed(p.x) + "," + Fixed(p.y) + ")"; }
+std::string Coords(Engine::Vec2i c) { return "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")"; }
+
+std::string StateName() {
+    GameBrain* brain = GameBrain::Instance();
+    const auto* state = brain ? brain->GetStateBrain().CurrentState() : nullptr;
+    return state ? state->Name() : "none";
+}
+
+// What moves when a car is animated: its root, and its body where the merge clips play.
+Vec3 PoseOf(const ICar& car) {
+    const Engine::Transform& t = car.GetObject().GetTransform();
+    Vec3 pose = t.Position() + t.EulerAngles() * 0.01f + t.LocalScale();
+    const auto& children = car.GetObject().Children();
+    if (!children.empty()) {
+        const Engine::Transform& body = children.front()->GetTransform();
+        pose += body.LocalPosition() * 3.0f + body.EulerAngles() * 0.03f + body.LocalScale() * 3.0f;
+    }
+    return pose;
+}
+
+bool IsTutorialLevel() {
+    const LevelBrain* levels = LevelBrain::Instance();
+    const Engine::Object* level = levels ? levels->currentLevelObject.Get() : nullptr;
+    return level && (level->GetComponent<GAME::Scripts::TutorialBrain>() || level->GetComponent<GAME::Scripts::TutorialBrain2>());
+}
+
+// A tutorial locks a slot by making it and its car busy and turning the car's collider off.
+bool TutorialLocked(const CarSlot& slot) {
+    const ICar* car = slot.myCar.Get();
+    if (!car) return true;
+    const auto* collider = car->GetObject().GetComponent<Engine::BoxCollider>();
+    return collider && !collider->IsEnabled();
+}
+
+Engine::UiRect RectOf(const Engine::Object& object) {
+    const auto* rect = object.GetComponent<Engine::RectTransform>();
+    return rect ? rect->ScreenRect() : Engine::UiRect{};
+}
+
+bool IsBuyButton(const Engine::Ref<Engine::Button>& button, Vec2 at) {
+    const Engine::Button* b = button.Get();
+    return b && b->GetObject().ActiveInHierarchy() && RectOf(b->GetObject()).Contains(at);
+}
+
+std::vector<CarSlot*> LevelSlots(const LevelSenario& senario) {
+    std::vector<CarSlot*> slots;
+    for (const auto* area : {senario.firstArea.Get(), senario.secondArea.Get()})
+        if (area)
+            for (const auto& slot : area->allSlots)
+                if (slot) slots.push_back(slot.Get());
+    return slots;
+}
+
+// A slot as the messages name it: its coordinates, and the area when the level has two.
+std::string SlotName(const CarSlot& slot) {
+    const LevelSenario* senario = LevelSenario::Instance();
+    if (!senario || !senario->secondArea) return Coords(slot.myCoords);
+    const bool first = senario->firstArea && std::find(senario->firstArea->allSlots.begin(), senario->firstArea->allSlots.end(),
+                                                       Engine::Ref<CarSlot>(const_cast<CarSlot*>(&slot))) !=
+                                                 senario->firstArea->allSlots.end();
+    return Coords(slot.myCoords) + (first ? " of the first area" : " of the second area");
+}
+
+}  // namespace
+
+// Where a slot or car was last seen and since when it has been busy and still.
+struct SoakBot::Watch {
+    Engine::Ref<Engine::Component> who;
+    Vec3 pose{0.0f};
+    double stillSince = 0.0;
+    bool busy = false;
+    uint64_t seen = 0;
+};
+
+// --- The bot's generator ------------------------------------------------------------------------
+
+uint64_t SoakBot::Next() { return rng(); }
+int SoakBot::Pick(int count) { return count <= 0 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(count)); }
+double SoakBot::Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
+bool SoakBot::Chance(double p) { return Unit() < p; }
+
+// --- The run ----------------------------------------------------------------------------------------
+
+SoakBot::SoakBot(uint64_t runSeed, int startIndex) : seed(runSeed), startIndex(startIndex), rng(Mix(runSeed, 0x50a4)) {
+    // The device clock is pinned (the city's rewards depend on it), somewhere in 2024 by the seed.
+    Engine::WallClock::SetTimeZone("");
+    Engine::WallClock::SetOverride(Engine::DateTime(2024, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc).Ticks() +
+                                   static_cast<int64_t>(Mix(runSeed, 7) % (300ull * 24)) * Engine::DateTime::TICKS_PER_HOUR);
+}
+
+SoakBot::~SoakBot() {
+    world.Quit();
+    capture.reset();
+    Engine::WallClock::ClearOverride();
+    Engine::WallClock::SetTimeZone("");
+}
+
+void SoakBot::Log(const std::string& line) { actions.push_back(std::to_string(figures.frames) + " " + line); }
+
+void SoakBot::AddBreak(const std::string& message) {
+    breaks.push_back({figures.frames, LevelBrain::Instance() ? PrefsBrain::LevelNumber() : 0, message, DescribeBoard()});
+}
+
+// The board as the break found it: the state, then one line per slot that holds a car or is busy.
+std::string SoakBot::DescribeBoard() const {
+    std::string text = "  state " + StateName();
+    const LevelSenario* senario = LevelSenario::Instance();
+    if (!senario) return text + "\n";
+    text += ", moves " + std::to_string(senario->CurrentMoveCount()) + (senario->isLevelCompleted ? ", completed" : "") +
+            (senario->isSecondArea ? ", second area" : "") + "\n";
+    auto describe = [](const ICar& car) {
+        std::string line = car.GetObject().GetName() + (car.isBusy ? " busy" : "") +
+                           (car.GetObject().ActiveInHierarchy() ? "" : " inactive") + " slot " +
+                           (car.mySlot ? SlotName(*car.mySlot) : std::string("none"));
+        const Engine::Object* parent = car.GetObject().GetParent();
+        line += " parent " + (parent ? parent->GetName() : std::string("none"));
+        const Vec3 p = car.GetObject().GetTransform().Position();
+        return line + " at (" + Fixed(p.x, 2) + "," + Fixed(p.y, 2) + "," + Fixed(p.z, 2) + ")";
+    };
+    for (const CarSlot* slot : LevelSlots(*senario)) {
+        const ICar* car = slot->myCar.Get();
+        if (!car && !slot->isBusy) continue;
+        text += "  slot " + SlotName(*slot) + (slot->isBusy ? " busy" : "") + ": " + (car ? describe(*car) : "empty") + "\n";
+    }
+    for (const ICar* car : Engine::App::Current().GetScene().FindObjectsOfType<ICar>()) {
+        bool held = false;
+        for (const CarSlot* slot : LevelSlots(*senario)) held = held || slot->myCar.Get() == car;
+        if (!held) text += "  loose car: " + describe(*car) + "\n";
+    }
+    return text;
+}
+
+void SoakBot::Launch() {
+    Engine::Random::Seed(Mix(seed, static_cast<uint64_t>(levelsSpawned++)));
+    world.Boot();
+    // Every later level (next, restart, retry) is filled from a seed of its own.
+    LevelBrain::Instance()->OnLevelBeforeInitialize.Add(
+        this, [this] { Engine::Random::Seed(Mix(seed, static_cast<uint64_t>(levelsSpawned++))); });
+    analyticsSeen = 0;
+    watches.clear();
+    pending.clear();
+    pendingAt = 0;
+    if (const MoneyBrain* money = MoneyBrain::Instance()) lastBalance = money->CurrentMoney();
+}
+
+bool SoakBot::Run(int levels, uint64_t maxFrames) {
+    capture = std::make_unique<Engine::Log::Capture>();
+    if (startIndex > 0) {
+        // A run may begin further into the campaign: the store says where, as after many levels.
+        Engine::HeadlessApp& app = world.StartApp();
+        app.GetPrefs().SetInt(PrefsBrain::KEY_LEVELINDEX, startIndex);
+        app.GetPrefs().SetInt(PrefsBrain::KEY_LEVELNUM, startIndex + 1);
+        world.Quit();
+    }
+    Log("launch seed " + std::to_string(seed) + " start " + std::to_string(startIndex));
+    Launch();
+    while (breaks.empty() && figures.won + figures.lost < levels && (maxFrames == 0 || figures.frames < maxFrames)) {
+        if (pendingAt >= pending.size()) {
+            pending.clear();
+            pendingAt = 0;
+            Decide();
+            if (!breaks.empty()) break;
+            continue;
+        }
+        Step();
+    }
+    return breaks.empty();
+}
+
+// One frame: the next pointer step of the running gesture goes in, the frame runs, the checks look.
+void SoakBot::Step() {
+    purchaseThisFrame = false;
+    if (pendingAt < pending.size()) {
+        const PointerStep step = pending[pendingAt++];
+        auto& headless = world.App().Headless();
+        switch (step.kind) {
+            case PointerStep::Press: headless.Press(step.at); break;
+            case PointerStep::Move: headless.Move(step.at); break;
+            case PointerStep::Release:
+                if (const UpgradeBrain* city = UpgradeBrain::Instance())
+                    purchaseThisFrame = IsBuyButton(city->buildButton, step.at) || IsBuyButton(city->vehicleButton, step.at);
+                headless.Release(step.at);
+                break;
+            case PointerStep::Idle: break;
+        }
+    }
+    world.App().Step();
+    ++figures.frames;
+    CheckFrame();
+}
+
+void SoakBot::Relaunch() {
+    // What the store holds now, as the running game sees it, is what the next launch must read.
+    const std::map<std::string, std::string> before = StoredValues();
+    const float balance = MoneyBrain::Instance()->CurrentMoney();
+    const int index = PrefsBrain::LevelIndex();
+    const int number = PrefsBrain::LevelNumber();
+    world.Quit();
+    Launch();
+    ++figures.relaunches;
+    const std::map<std::string, std::string> after = StoredValues();
+    for (const auto& [key, value] : before) {
+        const auto found = after.find(key);
+        if (found == after.end())
+            AddBreak("after the relaunch the store has lost \"" + key + "\" (was " + value + ")");
+        else if (found->second != value)
+            AddBreak("after the relaunch \"" + key + "\" reads " + found->second + ", was " + value);
+    }
+    if (MoneyBrain::Instance()->CurrentMoney() != balance)
+        AddBreak("after the relaunch the balance is " + Fixed(MoneyBrain::Instance()->CurrentMoney(), 3) + ", was " +
+                 Fixed(balance, 3));
+    if (PrefsBrain::LevelIndex() != index || PrefsBrain::LevelNumber() != number)
+        AddBreak("after the relaunch the level is index " + std::to_string(PrefsBrain::LevelIndex()) + " number " +
+                 std::to_string(PrefsBrain::LevelNumber()) + ", was " + std::to_string(index) + " " + std::to_string(number));
+}
+
+// The store as the running app holds it: every key of the stored file, read through the app.
+std::map<std::string, std::string> SoakBot::StoredValues() const {
+    std::map<std::string, std::string> values;
+    std::ifstream file(world.UserFolder() / "prefs.json");
+    if (!file) return values;
+    nlohmann::json stored;
+    try {
+        stored = nlohmann::json::parse(file);
+    } catch (const nlohmann::json::exception&) {
+        return values;
+    }
+    Engine::Prefs& prefs = const_cast<TestSupport::GameWorld&>(world).App().GetPrefs();
+    const nlohmann::json none = nlohmann::json::object();
+    const nlohmann::json ints = stored.value("ints", none), reals = stored.value("reals", none),
+                         texts = stored.value("texts", none);
+    for (const auto& entry : ints.items()) values[entry.key()] = std::to_string(prefs.GetInt(entry.key(), INT32_MIN));
+    for (const auto& entry : reals.items()) values[entry.key()] = Fixed(prefs.GetFloat(entry.key(), -1.0f), 4);
+    for (const auto& entry : texts.items()) values[entry.key()] = "\"" + prefs.GetString(entry.key(), "<none>") + "\"";
+    return values;
+}
+
+// --- Deciding what to do next -----------------------------------------------------------------------
+
+void SoakBot::Decide() {
+    const std::string state = StateName();
+    const double played = world.App().GetClock().UnscaledTime() - playStartedAt;
+    // The longer a play goes, the likelier the player gives up on it.
+    const double giveUp = std::min(0.4, played / 600.0);
+    const double roll = Unit();
+    if (state == "GamePlayState") {
+        if (roll < 0.45) return SwipeOnBoard();
+        if (roll < 0.47 + giveUp) return TapButton();
+        if (roll < 0.52 + giveUp) return TapAnywhere();
+        if (roll < 0.53 + giveUp) return JumpClock();
+    } else if (state == "PauseState" || state == "LevelSuccessState" || state == "LevelFailedState") {
+        if (state != "PauseState" && roll < 0.12) {
+            Log("relaunch");
+            return Relaunch();
+        }
+        if (roll < 0.6) return TapButton();
+        if (roll < 0.7) return SwipeOnBoard();
+        if (roll < 0.75) return TapAnywhere();
+        if (roll < 0.8) return JumpClock();
+    } else if (state == "CutSceneState") {
+        if (roll < 0.3) return TapCitySlot();
+        if (roll < 0.6) return TapButton();
+        if (roll < 0.7) return DragCity();
+        if (roll < 0.75) return TapAnywhere();
+        if (roll < 0.82) return JumpClock();
+    }
+    // Otherwise wait, mostly briefly: an impatient player acts again soon, also mid-animation.
+    const int frames = Chance(0.8) ? 1 + Pick(20) : 20 + Pick(120);
+    Log("wait " + std::to_string(frames));
+    pending.assign(static_cast<size_t>(frames), {PointerStep::Idle, Vec2(0.0f)});
+}
+
+// --- The actions ------------------------------------------------------------------------------------
+
+// A finger down at `from`, dragged by `drag` in `moves` steps (idle frames between some), held a
+// moment, then lifted where it is.
+void SoakBot::Gesture(Vec2 from, Vec2 drag, int moves) {
+    pending.push_back({PointerStep::Press, from});
+    for (int i = 1; i <= moves; ++i) {
+        for (int idle = Pick(3) - 1; idle > 0; --idle) pending.push_back({PointerStep::Idle, Vec2(0.0f)});
+        pending.push_back({PointerStep::Move, from + drag * (static_cast<float>(i) / static_cast<float>(moves))});
+    }
+    for (int hold = Pick(4) - 1; hold > 0; --hold) pending.push_back({PointerStep::Idle, Vec2(0.0f)});
+    pending.push_back({PointerStep::Release, from + drag});
+}
+
+void SoakBot::Tap(Vec2 at, int holdFrames) {
+    pending.push_back({PointerStep::Press, at});
+    for (int i = 0; i < holdFrames; ++i) pending.push_back({PointerStep::Idle, Vec2(0.0f)});
+    pending.push_back({PointerStep::Release, at});
+}
+
+void SoakBot::SwipeOnBoard() {
+    const Engine::Camera* camera = Engine::Camera::Main();
+    LevelSenario* senario = LevelSenario::Instance();
+    if (!camera || !senario || !senario->CurrentArea()) return TapAnywhere();
+    auto screenOf = [&](const Vec3& world3) { return Vec2(camera->WorldToScreenPoint(world3 + Vec3(0, 0.6f, 0))); };
+    const Engine::Vec2i dirs[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    std::vector<CarSlot*> slots;
+    for (const auto& slot : senario->CurrentArea()->allSlots)
+        if (slot) slots.push_back(slot.Get());
+    if (slots.empty()) return TapAnywhere();
+
+    std::string what;
+    CarSlot* from = nullptr;
+    Vec2 start(0.0f);
+    Engine::Vec2i direction = dirs[Pick(4)];
+    const double roll = Unit();
+    ICar* ambulance = nullptr;
+    for (CarSlot* slot : slots)
+        if (slot->myCar && slot->myCar->carType == Enum_CarType::Emergency) ambulance = slot->myCar.Get();
+    if (roll < 0.25 && ambulance && ambulance->mySlot) {
+        // The helpful swipe: the car in front of the ambulance, out of its lane if a side is free.
+        const Engine::Vec2i ahead = ambulance->mySlot->myCoords + Engine::Vec2i(0, -1);
+        CarSlot* blocker = senario->CurrentArea()->SlotAt(ahead);
+        if (blocker && blocker->myCar) {
+            from = blocker;
+            for (const Engine::Vec2i side : {Engine::Vec2i(1, 0), Engine::Vec2i(-1, 0)}) {
+                CarSlot* to = senario->CurrentArea()->SlotAt(ahead + side);
+                const ICar* there = to ? to->myCar.Get() : nullptr;
+                const ICar* mine = blocker->myCar.Get();
+                if (to && (!there || (there->carType == mine->carType && there->carColor == mine->carColor))) {
+                    direction = side;
+                    break;
+                }
+            }
+            what = "helpful";
+        }
+    }
+    if (!from) {
+        std::vector<CarSlot*> cars, idleCars, empty;
+        for (CarSlot* slot : slots) {
+            if (!slot->myCar) {
+                empty.push_back(slot);
+                continue;
+            }
+            if (slot->myCar->carType == Enum_CarType::Emergency) continue;
+            cars.push_back(slot);
+            if (!slot->myCar->isBusy) idleCars.push_back(slot);
+        }
+        if (roll < 0.35 && ambulance && ambulance->mySlot) {
+            from = ambulance->mySlot.Get();
+            what = "ambulance";
+        } else if (roll < 0.45 && !empty.empty()) {
+            from = empty[static_cast<size_t>(Pick(static_cast<int>(empty.size())))];
+            what = "empty";
+        } else if (roll < 0.5) {
+            what = "offboard";
+        } else if (!idleCars.empty() && Chance(0.75)) {
+            from = idleCars[static_cast<size_t>(Pick(static_cast<int>(idleCars.size())))];
+            what = "car";
+        } else if (!cars.empty()) {
+            from = cars[static_cast<size_t>(Pick(static_cast<int>(cars.size())))];
+            what = "busycar";
+        } else {
+            what = "offboard";
+        }
+    }
+    if (from) {
+        const ICar* car = from->myCar.Get();
+        start = screenOf(car ? car->GetObject().GetTransform().Position() : from->GetObject().GetTransform().Position());
+    } else {
+        const Engine::Vec2i size = world.App().Headless().FramebufferSize();
+        start = Vec2(static_cast<float>(Pick(size.x)), static_cast<float>(Pick(size.y)));
+    }
+    // The drag on screen: towards the neighbour slot's place, or straight along the screen axes.
+    Vec2 axis(static_cast<float>(direction.x), static_cast<float>(-direction.y));
+    if (from) {
+        if (CarSlot* to = senario->CurrentArea()->SlotAt(from->myCoords + direction)) {
+            const Vec2 d = screenOf(to->GetObject().GetTransform().Position()) - screenOf(from->GetObject().GetTransform().Position());
+            if (glm::length(d) > 1.0f) axis = glm::normalize(d);
+        }
+    }
+    const float length = static_cast<float>(Chance(0.1) ? 5 + Pick(16) : 25 + Pick(120));
+    Vec2 drag = axis * length;
+    if (Chance(0.15)) drag += Vec2(static_cast<float>(Pick(61) - 30), static_cast<float>(Pick(61) - 30));
+    const int moves = 1 + Pick(4);
+    Log("swipe " + what + (from ? " " + Coords(from->myCoords) : "") + " dir " + Coords(direction) + " at " + Point(start) +
+        " drag " + Point(drag) + " moves " + std::to_string(moves));
+    Gesture(start, drag, moves);
+}
+
+void SoakBot::TapButton() {
+    std::vector<Engine::Button*> buttons;
+    for (Engine::Button* button : world.App().GetScene().FindObjectsOfType<Engine::Button>())
+        if (button->GetObject().GetComponent<Engine::RectTransform>()) buttons.push_back(button);
+    if (buttons.empty()) return TapAnywhere();
+    Engine::Button* button = buttons[static_cast<size_t>(Pick(static_cast<int>(buttons.size())))];
+    const Engine::UiRect rect = RectOf(button->GetObject());
+    const Vec2 at = rect.min + rect.size * Vec2(0.2f + 0.6f * static_cast<float>(Unit()), 0.2f + 0.6f * static_cast<float>(Unit()));
+    if (Chance(0.08)) {
+        // Pressed, then slid off before the release: no click.
+        Log("slide off button " + button->GetObject().GetName() + " at " + Point(at));
+        Gesture(at, Vec2(0.0f, rect.size.y + 40.0f), 2);
+        return;
+    }
+    const int hold = Pick(3);
+    Log("tap button " + button->GetObject().GetName() + " at " + Point(at) + " hold " + std::to_string(hold));
+    Tap(at, hold);
+}
+
+void SoakBot::TapCitySlot() {
+    UpgradeBrain* city = UpgradeBrain::Instance();
+    const auto* view = city && city->upgradeSceneCamera ? city->upgradeSceneCamera->camera.Get() : nullptr;
+    if (!view || city->buildSlots.empty()) return TapAnywhere();
+    const size_t index = static_cast<size_t>(Pick(static_cast<int>(city->buildSlots.size())));
+    const auto* slot = city->buildSlots[index].Get();
+    if (!slot) return TapAnywhere();
+    const Vec2 at(view->WorldToScreenPoint(slot->GetTransform().Position() + Vec3(0, 2, 0)));
+    const int hold = Pick(3);
+    Log("tap city slot " + std::to_string(index) + " at " + Point(at) + " hold " + std::to_string(hold));
+    Tap(at, hold);
+}
+
+void SoakBot::DragCity() {
+    const Engine::Vec2i size = world.App().Headless().FramebufferSize();
+    const Vec2 from(static_cast<float>(Pick(size.x)), static_cast<float>(Pick(size.y)));
+    const Vec2 drag(static_cast<float>(Pick(601) - 300), static_cast<float>(Pick(601) - 300));
+    const int moves = 3 + Pick(6);
+    Log("drag city at " + Point(from) + " drag " + Point(drag) + " moves " + std::to_string(moves));
+    Gesture(from, drag, moves);
+}
+
+void SoakBot::TapAnywhere() {
+    const Engine::Vec2i size = world.App().Headless().FramebufferSize();
+    const Vec2 at(static_cast<float>(Pick(size.x)), static_cast<float>(Pick(size.y)));
+    Log("tap at " + Point(at));
+    Tap(at, Pick(3));
+}
+
+void SoakBot::JumpClock() {
+    const double roll = Unit();
+    if (roll < 0.5) {
+        // Forward: minutes up to a month.
+        const int64_t minutes = Chance(0.5) ? 1 + Pick(180) : 60 + Pick(60 * 24 * 30);
+        Log("clock forward " + std::to_string(minutes) + " min");
+        Engine::WallClock::Advance(minutes * Engine::DateTime::TICKS_PER_MINUTE);
+    } else if (roll < 0.8) {
+        const int64_t minutes = 1 + Pick(60 * 48);
+        Log("clock back " + std::to_string(minutes) + " min");
+        Engine::WallClock::Advance(-minutes * Engine::DateTime::TICKS_PER_MINUTE);
+    } else {
+        const size_t zone = static_cast<size_t>(Pick(static_cast<int>(std::size(TIME_ZONES))));
+        Log(std::string("time zone \"") + TIME_ZONES[zone] + "\"");
+        Engine::WallClock::SetTimeZone(TIME_ZONES[zone]);
+    }
+    pending.push_back({PointerStep::Idle, Vec2(0.0f)});
+}
+
+// --- The checks -------------------------------------------------------------------------------------
+
+void SoakBot::CheckFrame() {
+    for (const Engine::LogEntry& entry : capture->Entries())
+        if (entry.level == Engine::LogLevel::Error) AddBreak("error logged: " + entry.message);
+    capture->Clear();
+    CheckProgress();
+    CheckMoney();
+    CheckBoard();
+}
+
+void SoakBot::CheckProgress() {
+    const auto& events = world.App().GetAnalytics().Events();
+    for (; analyticsSeen < events.size(); ++analyticsSeen) {
+        const Engine::ProgressionRecord& event = events[analyticsSeen];
+        const std::string status = Engine::Analytics::StatusName(event.status);
+        if (status == "start") {
+            ++figures.played;
+            decisionsThisPlay = 0;
+            playStartedAt = world.App().GetClock().UnscaledTime();
+            continue;
+        }
+        if (status == "complete") ++figures.won;
+        if (status == "fail") ++figures.lost;
+        if (++decisionsThisPlay > 1) AddBreak("the play of " + event.name + " is decided again (" + status + ")");
+    }
+    if (decisionsThisPlay == 0 && world.App().GetClock().UnscaledTime() - playStartedAt > STALL_SECONDS)
+        AddBreak("the play has gone " + Fixed(static_cast<float>(STALL_SECONDS), 0) +
+                 " s without a decision or a restart, in " + StateName());
+
+    const auto* settings = GlobalSettingsHolder::LevelSettings();
+    const int index = PrefsBrain::LevelIndex();
+    if (settings && (index < 0 || index >= static_cast<int>(settings->Levels.size())))
+        AddBreak("the stored level index " + std::to_string(index) + " is outside the " +
+                 std::to_string(settings->Levels.size()) + " levels");
+    if (const LevelSenario* senario = LevelSenario::Instance(); senario && senario->CurrentMoveCount() < 0)
+        AddBreak("the move counter is " + std::to_string(senario->CurrentMoveCount()));
+}
+
+void SoakBot::CheckMoney() {
+    const MoneyBrain* money = MoneyBrain::Instance();
+    if (!money) return;
+    const float balance = money->CurrentMoney();
+    if (!std::isfinite(balance)) AddBreak("the balance is not a finite number");
+    else if (balance < lastBalance && !purchaseThisFrame)
+        AddBreak("the balance fell from " + Fixed(lastBalance, 3) + " to " + Fixed(balance, 3) + " without a purchase");
+    else if (balance < 0.0f)
+        AddBreak("a purchase took the balance below zero: " + Fixed(balance, 3));
+    lastBalance = balance;
+}
+
+void SoakBot::CheckBoard() {
+    LevelSenario* senario = LevelSenario::Instance();
+    if (!senario) return;
+    const std::vector<CarSlot*> slots = LevelSlots(*senario);
+    const double now = world.App().GetClock().Time();
+    const std::string state = StateName();
+    const bool timing = !senario->isLevelCompleted && decisionsThisPlay == 0 &&
+                        (state == "GamePlayState" || state == "PauseState" || state == "CutSceneState");
+    const bool tutorial = IsTutorialLevel();
+    ++watchFrame;
+
+    // Every car the slots know, and the slots that hold it.
+    std::map<const ICar*, std::vector<const CarSlot*>> holders;
+    for (const CarSlot* slot : slots)
+        if (const ICar* car = slot->myCar.Get()) holders[car].push_back(slot);
+
+    auto watch = [&](Engine::Component& who, bool busy, const Vec3& pose, bool exempt, const std::string& what) {
+        auto& entry = watches[&who];
+        if (!entry || entry->who.Get() != &who) {
+            entry = std::make_unique<Watch>();
+            entry->who = &who;
+            entry->pose = pose;
+            entry->stillSince = now;
+        }
+        const bool moved = glm::length(pose - entry->pose) > 1e-5f;
+        if (!busy || moved || exempt || !timing || !entry->busy) entry->stillSince = now;
+        entry->busy = busy;
+        entry->pose = pose;
+        entry->seen = watchFrame;
+        if (busy && now - entry->stillSince > STUCK_SECONDS)
+            AddBreak(what + " has been busy for " + Fixed(static_cast<float>(now - entry->stillSince), 2) +
+                     " s of game time with nothing moving it");
+    };
+
+    std::vector<ICar*> cars = world.App().GetScene().FindObjectsOfType<ICar>();
+    std::map<const ICar*, Vec3> poses;
+    std::map<const ICar*, bool> moved;
+    for (ICar* car : cars) {
+        if (car->GetObject().IsDestroyed()) continue;
+        const Vec3 pose = PoseOf(*car);
+        poses[car] = pose;
+        const auto found = watches.find(car);
+        moved[car] = found != watches.end() && found->second && found->second->who.Get() == car &&
+                     glm::length(pose - found->second->pose) > 1e-5f;
+    }
+
+    for (CarSlot* slot : slots) {
+        const std::string where = "the slot " + SlotName(*slot);
+        ICar* car = slot->myCar.Get();
+        if (car && !slot->isBusy && !car->isBusy && car->mySlot.Get() != slot)
+            AddBreak(where + " holds a car whose own slot is " + (car->mySlot ? SlotName(*car->mySlot) : std::string("none")));
+        // A slot is animated while a car on it or beside it moves.
+        bool near = false;
+        const Vec3 at = slot->GetObject().GetTransform().Position();
+        for (const auto& [other, pose] : poses)
+            if (moved[other] && glm::length(other->GetObject().GetTransform().Position() - at) < NEAR_SLOT) near = true;
+        const Vec3 pose = near ? Vec3(static_cast<float>(watchFrame)) : Vec3(0.0f);
+        watch(*slot, slot->isBusy, pose, tutorial && TutorialLocked(*slot), where);
+    }
+    for (ICar* car : cars) {
+        if (car->GetObject().IsDestroyed()) continue;
+        const std::string what = std::string(car->carType == Enum_CarType::Emergency ? "the ambulance" : "a car") +
+                                 (car->mySlot ? " at " + SlotName(*car->mySlot) : std::string(" without a slot"));
+        const auto held = holders.find(car);
+        if (!car->isBusy) {
+            const CarSlot* own = car->mySlot.Get();
+            const bool completed = senario->isLevelCompleted;
+            if (!own && !completed) AddBreak(what + " is idle and stands in no slot");
+            if (held != holders.end() && held->second.size() > 1) {
+                std::string list;
+                for (const CarSlot* s : held->second) list += " " + SlotName(*s) + ";";
+                AddBreak(what + " stands in " + std::to_string(held->second.size()) + " slots:" + list);
+            }
+            if (own && !own->isBusy && own->myCar.Get() != car)
+                AddBreak(what + " is idle but its slot holds " + (own->myCar ? "another car" : std::string("nothing")));
+            if (own && car->GetObject().GetParent() != &own->GetObject() && !completed)
+                AddBreak(what + " is idle but is not its slot's child");
+        }
+        const auto* collider = car->GetObject().GetComponent<Engine::BoxCollider>();
+        const bool locked = tutorial && collider && !collider->IsEnabled();
+        watch(*car, car->isBusy, poses[car], locked, what);
+    }
+    // Forget what is gone.
+    for (auto it = watches.begin(); it != watches.end();)
+        it = it->second->seen == watchFrame ? std::next(it) : watches.erase(it);
+}
+
+// --- The report -------------------------------------------------------------------------------------
+
+std::string SoakBot::LogTail(size_t count) const {
+    std::string text;
+    for (size_t i = actions.size() > count ? actions.size() - count : 0; i < actions.size(); ++i) text += actions[i] + "\n";
+    return text;
+}
+
+std::string SoakBot::Report(int levels) const {
+    std::string text = "soak seed " + std::to_string(seed) + " start " + std::to_string(startIndex) + " levels " +
+                       std::to_string(levels) + "\n";
+    for (const std::string& line : actions) text += line + "\n";
+    for (const Break& b : breaks)
+        text += "break frame " + std::to_string(b.frame) + " level " + std::to_string(b.level) + ": " + b.message + "\n" + b.board;
+    return text;
+}
+
+SoakBot::Replay SoakBot::ReadReplay(const std::string& text) {
+    Replay replay;
+    std::istringstream in(text);
+    std::string line;
+    if (std::getline(in, line)) {
+        std::istringstream head(line);
+        std::string soak, word;
+        head >> soak >> word >> replay.seed >> word >> replay.start >> word >> replay.levels;
+        if (soak != "soak" || !head) throw std::runtime_error("not a soak log: the first line is \"" + line + "\"");
+    }
+    while (std::getline(in, line))
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) replay.actions.push_back(line);
+    return replay;
+}
+
+}  // namespace Soak

@@ -1,0 +1,145 @@
+#pragma once
+// SoakBot: an impatient player that plays the shipped campaign on the headless game from a seed
+// and checks the game's invariants after every frame.
+//
+// It plays only through the real input path: swipes over cars, empty slots, the ambulance and
+// points off the board; taps on the buttons it can see (pause, resume, restart, next, retry, the
+// city and everything in it) and on the city's buildings; drags over the city. Besides that it
+// quits and relaunches the app between levels and moves the device clock (forward, back, another
+// time zone). Every decision is one line of the action log, "<frame> <action> <parameters>".
+//
+// Determinism: the bot draws from a generator of its own, seeded with the run's seed; the game's
+// shared generator is seeded again before every level is spawned (from the seed and the number
+// of levels spawned so far); the device clock is pinned; the headless clock is fixed-step. So a
+// seed replays a run exactly, log line for log line.
+//
+// After every frame it checks (a failed check is a Break with the frame, the level and a message):
+//   board    every idle car stands in exactly one slot, is its child, and it and its slot point at
+//            each other; no slot or car stays busy 5 s of game time while it stands still (a slot
+//            a tutorial has locked is not counted)
+//   play     the move counter is never negative; a play is decided at most once; no error is logged
+//   money    the balance is finite and falls only in a frame that bought something, never below 0
+//   store    the level index points into the level list; a relaunch reads back what was stored
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "support/TestSupport.h"
+
+namespace Soak {
+
+struct Break {
+    uint64_t frame = 0;
+    int level = 0;  // the level number the player sees
+    std::string message;
+    std::string board;  // the board at the break, a line per slot in use
+};
+
+struct Figures {
+    int played = 0;  // plays started
+    int won = 0;
+    int lost = 0;
+    int relaunches = 0;
+    uint64_t frames = 0;
+};
+
+class SoakBot {
+public:
+    // startIndex: the level index the store holds at the first launch (0: a new player).
+    explicit SoakBot(uint64_t seed, int startIndex = 0);
+    ~SoakBot();
+    SoakBot(const SoakBot&) = delete;
+    SoakBot& operator=(const SoakBot&) = delete;
+
+    // Plays until `levels` plays have been decided (won or lost), `maxFrames` frames have run
+    // (0: no limit), or the first break. Returns whether it stopped without a break.
+    bool Run(int levels, uint64_t maxFrames = 0);
+
+    uint64_t Seed() const { return seed; }
+    const Figures& GetFigures() const { return figures; }
+    const std::vector<Break>& Breaks() const { return breaks; }
+    const std::vector<std::string>& ActionLog() const { return actions; }
+    // The last `count` lines of the action log, one per line.
+    std::string LogTail(size_t count) const;
+    // The state and the board (every slot that holds a car or is busy, and loose cars).
+    std::string DescribeBoard() const;
+    // The run as text: a header line ("soak seed S start I levels N"), then the action log, then the
+    // breaks. ReadReplay takes the seed and the level count back from it.
+    std::string Report(int levels) const;
+    struct Replay {
+        uint64_t seed = 0;
+        int start = 0;
+        int levels = 0;
+        std::vector<std::string> actions;
+    };
+    static Replay ReadReplay(const std::string& text);
+
+private:
+    struct Watch;
+
+    // --- the run
+    void Launch();
+    void Relaunch();
+    void Step();
+    void Decide();
+    void Log(const std::string& line);
+    void AddBreak(const std::string& message);
+
+    // --- actions
+    void SwipeOnBoard();
+    void TapButton();
+    void TapCitySlot();
+    void DragCity();
+    void TapAnywhere();
+    void JumpClock();
+    void Gesture(Engine::Vec2 from, Engine::Vec2 drag, int moves);
+    void Tap(Engine::Vec2 at, int holdFrames);
+
+    // --- checks
+    void CheckFrame();
+    void CheckBoard();
+    void CheckProgress();
+    void CheckMoney();
+    std::map<std::string, std::string> StoredValues() const;
+
+    // --- the bot's own generator (a fixed mapping, the same on every library)
+    uint64_t Next();
+    int Pick(int count);
+    bool Chance(double p);
+    double Unit();
+
+    uint64_t seed;
+    int startIndex;
+    std::mt19937_64 rng;
+    TestSupport::GameWorld world;
+    std::unique_ptr<Engine::Log::Capture> capture;
+
+    struct PointerStep {
+        enum Kind { Press, Move, Release, Idle } kind;
+        Engine::Vec2 at;
+    };
+    std::vector<PointerStep> pending;  // issued one per frame, front first
+    size_t pendingAt = 0;
+    bool purchaseThisFrame = false;
+
+    Figures figures;
+    std::vector<Break> breaks;
+    std::vector<std::string> actions;
+    int levelsSpawned = 0;
+    int decidedTarget = 0;
+
+    // Per play.
+    size_t analyticsSeen = 0;
+    int decisionsThisPlay = 0;
+    double playStartedAt = 0.0;  // unscaled time
+    float lastBalance = 0.0f;
+    std::map<const void*, std::unique_ptr<Watch>> watches;
+    uint64_t watchFrame = 0;
+};
+
+}  // namespace Soak
