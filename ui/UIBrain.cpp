@@ -13,6 +13,12 @@ void UIBrain::InitializeBrain() {
     Engine::Log::Debug("[UIBrain] InitializeBrain");
     if (upgradePanel) upgradePanel->SetActive(false);
     if (gameplayPanel) gameplayPanel->SetActive(true);
+    // Read the pop-up clip now rather than at the first complaint in the middle of a level.
+    if (!emojiClip.empty()) {
+        for (const Engine::Ref<Engine::ClipPlayer>& emoji : ambulanceEmojies)
+            if (emoji) emoji->Preload(emojiClip);
+        if (angryEmoji) angryEmoji->Preload(emojiClip);
+    }
     OnChangeLevel();
 }
 

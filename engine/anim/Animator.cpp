@@ -123,16 +123,22 @@ void Animator::LateUpdate() {
     // move what it drove; a ClampForever clip keeps holding its end.
     const std::shared_ptr<const Clip> clip = playhead.GetClip();
     if (!clip || (playhead.Ended() && clip->Wrap() == ClipWrap::Once)) return;
-    std::vector<const ClipEvent*> passed;
+    // The list is lent out of the member for the pass: a handler may free this animator.
+    std::vector<const ClipEvent*> passed = std::move(passedEvents);
+    passed.clear();
     const bool reachedEnd = playhead.Advance(App::Current().GetClock().DeltaTime(), passed);
     Object& object = GetObject();
     playhead.Sample(object);
 
     // A handler may destroy this animator or its object (even at once) or change its state:
     // from then on nothing here is touched.
-    const Ref<Animator> self(this);
-    const uint64_t pass = serial;
-    if (!ClipPlayhead::RaiseEvents(object, passed, [&] { return self && serial == pass; })) return;
+    if (!passed.empty()) {
+        const Ref<Animator> self(this);
+        const uint64_t pass = serial;
+        const auto stillCurrent = [&] { return self && serial == pass; };
+        if (!ClipPlayhead::RaiseEvents(object, passed, std::cref(stillCurrent))) return;
+    }
+    passedEvents = std::move(passed);
     if (!reachedEnd || clip->Wrap() != ClipWrap::Once) return;
     const int next = controller->States()[static_cast<size_t>(state)].next;
     if (next < 0) return;

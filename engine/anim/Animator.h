@@ -74,6 +74,7 @@ private:
     std::vector<int> setTriggers;  // indices into the controller's triggers, in the order set
     std::vector<bool> checked;     // states whose clip targets were checked against the object
     uint64_t serial = 0;           // moves on with every change of state
+    std::vector<const ClipEvent*> passedEvents;  // LateUpdate's list, kept for its capacity
 };
 
 }  // namespace Engine

@@ -248,14 +248,14 @@ void Clip::Sample(Object& root, float time) const {
 std::vector<std::string> Clip::MissingTargets(Object& root) const {
     std::vector<std::string> missing;
     for (const ClipCurve& curve : curves) {
-        const std::string where = curve.path.empty() ? "the object itself" : curve.path;
+        const std::string_view where = curve.path.empty() ? std::string_view("the object itself") : curve.path;
         Object* target = curve.FindTarget(root);
-        if (!target) missing.push_back("no object at " + where);
+        if (!target) missing.push_back("no object at " + std::string(where));
         else if ((curve.property == ClipProperty::Color || curve.property == ClipProperty::ColorAlpha) &&
                  !target->GetComponent<Tintable>())
-            missing.push_back("nothing to tint at " + where);
+            missing.push_back("nothing to tint at " + std::string(where));
         else if (curve.property == ClipProperty::MorphWeight && !target->GetComponent<Morphable>())
-            missing.push_back("no morph targets at " + where);
+            missing.push_back("no morph targets at " + std::string(where));
     }
     return missing;
 }

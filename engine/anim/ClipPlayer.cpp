@@ -7,7 +7,9 @@
 
 namespace Engine {
 
-bool ClipPlayer::Play(const std::string& name) {
+bool ClipPlayer::Preload(const std::string& name) {
+    // The assets keep every clip they read, so the one loaded last by this name is still it.
+    if (loadedClip && loadedName == name) return true;
     std::shared_ptr<const Clip> clip;
     try {
         clip = App::Current().GetAssets().Load<Clip>("Clips/" + name);
@@ -20,7 +22,14 @@ bool ClipPlayer::Play(const std::string& name) {
                    ".json)");
         return false;
     }
-    Play(std::move(clip));
+    loadedName = name;
+    loadedClip = std::move(clip);
+    return true;
+}
+
+bool ClipPlayer::Play(const std::string& name) {
+    if (!Preload(name)) return false;
+    Play(loadedClip);
     return true;
 }
 
@@ -66,18 +75,25 @@ void ClipPlayer::LateUpdate() {
     const double delta = (unscaledTime ? clock.UnscaledDeltaTime() : clock.DeltaTime()) * std::max(speed, 0.0f);
     // Held here: the events below point into the clip, and a handler may play another one.
     const std::shared_ptr<const Clip> clip = playhead.GetClip();
-    std::vector<const ClipEvent*> passed;
+    // The list is lent out of the member for the pass: a handler may free this player.
+    std::vector<const ClipEvent*> passed = std::move(passedEvents);
+    passed.clear();
     const bool reachedEnd = playhead.Advance(delta, passed);
     Object& object = GetObject();
     playhead.Sample(object);
     if (reachedEnd && clip->Wrap() == ClipWrap::Once) playing = false;
-    if (passed.empty() && !reachedEnd) return;
+    if (passed.empty() && !reachedEnd) {
+        passedEvents = std::move(passed);
+        return;
+    }
 
     // A handler may destroy this player (even at once) or play, stop or move it: from then on
     // nothing here is touched.
     const Ref<ClipPlayer> self(this);
     const uint64_t pass = serial;
-    if (!ClipPlayhead::RaiseEvents(object, passed, [&] { return self && serial == pass; })) return;
+    const auto stillCurrent = [&] { return self && serial == pass; };
+    if (!ClipPlayhead::RaiseEvents(object, passed, std::cref(stillCurrent))) return;
+    passedEvents = std::move(passed);
     if (reachedEnd) OnFinished.Raise();
 }
 

@@ -28,6 +28,8 @@ public:
 
     // Plays data/Clips/<name>.json from the start; false (logged) when it is missing or broken.
     bool Play(const std::string& name);
+    // Reads that clip now (false, logged, as Play would), so that playing it later reads no file.
+    bool Preload(const std::string& name);
     void Play(std::shared_ptr<const Clip> clip);
     // Plays the clip of the `clip` field from the start.
     void Play();
@@ -48,6 +50,9 @@ private:
     ClipPlayhead playhead;
     bool playing = false;
     uint64_t serial = 0;  // moves on with every Play, Stop and SetTime
+    std::string loadedName;  // the clip Play(name) read last, so replays need not look it up
+    std::shared_ptr<const Clip> loadedClip;
+    std::vector<const ClipEvent*> passedEvents;  // LateUpdate's list, kept for its capacity
 };
 
 }  // namespace Engine

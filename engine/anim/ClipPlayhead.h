@@ -37,7 +37,8 @@ public:
     void Sample(Object& root) const;
     // Calls each passed event's operation on the object's components, in order. A handler may
     // destroy the object or the player, or play something else: once `stillCurrent` says so,
-    // the rest is dropped. Returns whether every event was raised.
+    // the rest is dropped. Returns whether every event was raised. (Callers hand in their check
+    // as std::cref(lambda): a wrapped reference is stored without an allocation.)
     static bool RaiseEvents(Object& owner, const std::vector<const ClipEvent*>& passed,
                             const std::function<bool()>& stillCurrent);
 

@@ -8,7 +8,10 @@ void UiDrawList::AddTriangles(const Bitmap* texture, const UiVertex* verts, size
     vertices.insert(vertices.end(), verts, verts + vertexCount);
     if (commands.empty() || commands.back().texture != texture)
         commands.push_back({texture, static_cast<uint32_t>(indices.size()), 0});
-    for (size_t i = 0; i < indexCount; ++i) indices.push_back(base + idx[i]);
+    const size_t first = indices.size();
+    indices.resize(first + indexCount);
+    uint32_t* out = indices.data() + first;
+    for (size_t i = 0; i < indexCount; ++i) out[i] = base + idx[i];
     commands.back().indexCount += static_cast<uint32_t>(indexCount);
 }
 

@@ -10,6 +10,7 @@ Object::Object(Scene& scene, std::string name) : scene(scene), name(std::move(na
 Object::~Object() {
     // Children first, then our own components, so nothing outlives what it hangs from.
     children.clear();
+    ForgetLookups();
     components.clear();
 }
 
@@ -56,6 +57,7 @@ void Object::Attach(std::unique_ptr<Component> component, uint32_t hookMask) {
     added.owner = this;
     added.hookMask = hookMask;
     components.push_back(std::move(component));
+    ForgetLookups();
     scene.Register(added);
     WakeComponent(added);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -54,13 +55,22 @@ public:
         return raw;
     }
 
-    // The first component of type T on this object (enabled or not), or null.
+    // The first component of type T on this object (enabled or not), or null. Answers are
+    // remembered by type until the object's components change (one added, one destroyed).
     template <typename T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& lookup : lookups)
+            if (lookup.type == type) return static_cast<T*>(lookup.found);
+        T* found = nullptr;
         for (const auto& component : components)
             if (!component->markedDestroyed)
-                if (auto* match = dynamic_cast<T*>(component.get())) return match;
-        return nullptr;
+                if (auto* match = dynamic_cast<T*>(component.get())) {
+                    found = match;
+                    break;
+                }
+        lookups.push_back({type, found});
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
@@ -100,6 +110,8 @@ private:
     // Re-evaluates activeInHierarchy below a change and runs the enable/disable hooks.
     void RefreshActivation(bool parentActive);
     void WakeComponent(Component& component);
+    // Called whenever `components` or a component's markedDestroyed changes.
+    void ForgetLookups() { lookups.clear(); }
 
     Scene& scene;
     std::string name;
@@ -109,6 +121,12 @@ private:
     Object* parent = nullptr;
     std::vector<std::unique_ptr<Object>> children;
     std::vector<std::unique_ptr<Component>> components;
+    // GetComponent's answers: the type asked for and the match as a T* (null for none).
+    struct Lookup {
+        const std::type_info* type;
+        void* found;
+    };
+    mutable std::vector<Lookup> lookups;
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool destroyed = false;

@@ -113,25 +113,28 @@ void Scene::RunLateUpdates() { RunPass(lateUpdates, &Component::LateUpdate, "Lat
 
 void Scene::RunStarts() {
     if (pendingStarts.empty()) return;
-    snapshot.swap(pendingStarts);
+    // Both lists are members so that the frames of a settled scene allocate nothing.
+    startBatch.swap(pendingStarts);
     pendingStarts.clear();
-    std::vector<Handle> waiting;
-    for (Handle handle : snapshot) {
+    waitingStarts.clear();
+    for (Handle handle : startBatch) {
         Component* component = Resolve(handle);
         if (!component || component->started) continue;
         if (!component->awoken || !component->IsActiveAndEnabled()) {
-            waiting.push_back(handle);
+            waitingStarts.push_back(handle);
             continue;
         }
         component->started = true;
         Invoke(*component, &Component::Start, "Start");
     }
+    startBatch.clear();
     // Components made during this pass start next frame, after the ones still waiting.
-    if (!waiting.empty()) pendingStarts.insert(pendingStarts.begin(), waiting.begin(), waiting.end());
+    if (!waitingStarts.empty()) pendingStarts.insert(pendingStarts.begin(), waitingStarts.begin(), waitingStarts.end());
 }
 
 void Scene::MarkDestroyed(Object& object) {
     object.destroyed = true;
+    object.ForgetLookups();
     for (auto& component : object.components) {
         component->markedDestroyed = true;
         component->RetireHandle();
@@ -161,6 +164,7 @@ void Scene::Destroy(Object* object) {
 void Scene::Destroy(Component* component) {
     if (!component || component->markedDestroyed) return;
     component->markedDestroyed = true;
+    component->owner->ForgetLookups();
     component->RetireHandle();
     componentQueue.push_back(component);
     needsCompaction = true;
@@ -220,8 +224,10 @@ void Scene::FlushDestroyed() {
             const Handle ownerHandle = owner->GetHandle();
             RunDestroyHooks(*component);
             // If its hooks destroyed the owner, it goes with the owner.
-            if (HandleTable::Resolve(ownerHandle) == owner)
+            if (HandleTable::Resolve(ownerHandle) == owner) {
                 std::erase_if(owner->components, [component](const auto& owned) { return owned.get() == component; });
+                owner->ForgetLookups();
+            }
             continue;
         }
         Object* object = objectQueue.front();

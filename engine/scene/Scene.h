@@ -95,6 +95,7 @@ private:
     std::vector<Handle> allComponents;
     std::vector<Handle> fixedUpdates, updates, lateUpdates, pendingStarts;
     std::vector<Handle> snapshot;
+    std::vector<Handle> startBatch, waitingStarts;  // RunStarts' working lists
     std::vector<Object*> objectQueue;
     std::vector<Component*> componentQueue;
     int constructionDepth = 0;

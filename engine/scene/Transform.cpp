@@ -12,15 +12,41 @@ namespace Engine {
 
 Transform* Transform::Parent() const { return owner.parent ? &owner.parent->transform : nullptr; }
 
-Mat4 Transform::LocalMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+namespace {
+
+uint64_t NextWorldStamp() {
+    static uint64_t last = 0;
+    return ++last;
 }
 
-Mat4 Transform::LocalToWorld() const {
+}  // namespace
+
+const Mat4& Transform::LocalMatrix() const {
+    if (localStale) {
+        Mat4 m = glm::translate(Mat4(1.0f), localPosition);
+        m *= glm::mat4_cast(localRotation);
+        localMatrix = glm::scale(m, localScale);
+        localStale = false;
+    }
+    return localMatrix;
+}
+
+const Mat4& Transform::LocalToWorld() const {
     const Transform* parent = Parent();
-    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    if (parent) {
+        const Mat4& parentWorld = parent->LocalToWorld();
+        if (worldStale || parentStampSeen != parent->worldStamp) {
+            worldMatrix = parentWorld * LocalMatrix();
+            parentStampSeen = parent->worldStamp;
+            worldStale = false;
+            worldStamp = NextWorldStamp();
+        }
+    } else if (worldStale) {
+        worldMatrix = LocalMatrix();
+        worldStale = false;
+        worldStamp = NextWorldStamp();
+    }
+    return worldMatrix;
 }
 
 Vec3 Transform::Position() const {
@@ -31,6 +57,7 @@ Vec3 Transform::Position() const {
 void Transform::SetPosition(const Vec3& world) {
     const Transform* parent = Parent();
     localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    MarkMoved();
 }
 
 Quat Transform::Rotation() const {
@@ -41,6 +68,7 @@ Quat Transform::Rotation() const {
 void Transform::SetRotation(const Quat& world) {
     const Transform* parent = Parent();
     localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+    MarkMoved();
 }
 
 Vec3 Transform::LossyScale() const {
@@ -64,6 +92,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     std::unique_ptr<Object> self = std::move(*it);
     from.erase(it);
     owner.parent = target;
+    worldStale = true;
     (target ? target->children : scene.roots).push_back(std::move(self));
 
     if (worldPositionStays) {
@@ -73,6 +102,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                           parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                           parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+        MarkMoved();
     }
     owner.RefreshActivation(target ? target->activeInHierarchy : true);
 }

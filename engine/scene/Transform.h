@@ -1,6 +1,9 @@
 #pragma once
 // Transform: an object's placement. Local position, rotation (a quaternion) and scale relative to
-// the parent; world values are derived through the parent chain on request.
+// the parent; world values are derived through the parent chain on request. The local and world
+// matrices are kept between requests: a setter marks them stale, and a world matrix is made
+// again when its parent's was (each making gets a new stamp) or the parent changed.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +22,25 @@ public:
     Object& GetObject() const { return owner; }
 
     const Vec3& LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const Vec3& value) { localPosition = value; }
+    void SetLocalPosition(const Vec3& value) {
+        localPosition = value;
+        MarkMoved();
+    }
     const Quat& LocalRotation() const { return localRotation; }
-    void SetLocalRotation(const Quat& value) { localRotation = glm::normalize(value); }
+    void SetLocalRotation(const Quat& value) {
+        localRotation = glm::normalize(value);
+        MarkMoved();
+    }
     Vec3 LocalEulerAngles() const { return QuatToEuler(localRotation); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) {
+        localRotation = EulerToQuat(degrees);
+        MarkMoved();
+    }
     const Vec3& LocalScale() const { return localScale; }
-    void SetLocalScale(const Vec3& value) { localScale = value; }
+    void SetLocalScale(const Vec3& value) {
+        localScale = value;
+        MarkMoved();
+    }
 
     Vec3 Position() const;
     void SetPosition(const Vec3& world);
@@ -36,8 +51,8 @@ public:
     // World scale, ignoring any shear a rotated, non-uniformly scaled parent would add.
     Vec3 LossyScale() const;
 
-    Mat4 LocalMatrix() const;
-    Mat4 LocalToWorld() const;
+    const Mat4& LocalMatrix() const;
+    const Mat4& LocalToWorld() const;
     Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     Vec3 TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
     Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1.0f)); }
@@ -60,10 +75,18 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
 private:
+    void MarkMoved() { localStale = worldStale = true; }
+
     Object& owner;
     Vec3 localPosition{0.0f};
     Quat localRotation = IdentityQuat();
     Vec3 localScale{1.0f};
+    mutable Mat4 localMatrix{1.0f};
+    mutable Mat4 worldMatrix{1.0f};
+    mutable uint64_t worldStamp = 0;       // new each time worldMatrix is made
+    mutable uint64_t parentStampSeen = 0;  // the parent's worldStamp that worldMatrix was made from
+    mutable bool localStale = true;
+    mutable bool worldStale = true;  // also set when the parent changes
 };
 
 }  // namespace Engine

@@ -123,6 +123,7 @@ void UiSystem::Visit(Object& object, RectTransform& parent) {
 }
 
 void UiSystem::Collect(Object& object, RectTransform& rect) {
+    if (!object.GetComponent<Graphic>()) return;  // remembered by the object: most UI objects have none
     for (const auto& component : object.Components())
         if (auto* graphic = dynamic_cast<Graphic*>(component.get()))
             if (graphic->IsEnabled() && graphic->IsAlive()) order.push_back({graphic, &rect});

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -552,6 +554,64 @@ TEST_F(SceneTest, SetParentKeepsWorldOrLocalPlacement) {
             scene.DestroyImmediate(object);
         }
     }
+}
+
+// The matrices are kept between requests: every change above an object must reach its world
+// matrix, whichever setter made it and however many levels up.
+Mat4 ByHand(const Transform& t) {
+    Mat4 m = glm::translate(Mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation());
+    m = glm::scale(m, t.LocalScale());
+    return t.Parent() ? ByHand(*t.Parent()) * m : m;
+}
+
+TEST_F(SceneTest, KeptWorldMatricesFollowEveryChangeAbove) {
+    Object* grand = scene.CreateObject("grand");
+    Object* parent = scene.CreateObject("parent", grand);
+    Object* other = scene.CreateObject("other");
+    other->GetTransform().SetLocalPosition({0, -3, 0});
+    Transform& child = scene.CreateObject("child", parent)->GetTransform();
+    child.SetLocalPosition({1, 0, 0});
+    Transform& g = grand->GetTransform();
+    Transform& p = parent->GetTransform();
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"grand's local position", [&] { g.SetLocalPosition({0, 0, 5}); }},
+        {"grand's euler angles", [&] { g.SetLocalEulerAngles({0, 90, 0}); }},
+        {"parent's local scale", [&] { p.SetLocalScale({2, 1, 1}); }},
+        {"parent's local rotation", [&] { p.SetLocalRotation(EulerToQuat({30, 0, 0})); }},
+        {"parent's world position", [&] { p.SetPosition({4, 4, 4}); }},
+        {"grand's world rotation", [&] { g.SetRotation(EulerToQuat({0, 0, 45})); }},
+        {"the child's own world position", [&] { child.SetPosition({-1, 2, 0}); }},
+        {"a new parent, keeping local values", [&] { child.SetParent(&other->GetTransform(), false); }},
+        {"the old grandparent moved after", [&] { g.SetLocalPosition({9, 0, 0}); }},
+        {"back under the parent, keeping the world", [&] { child.SetParent(&p, true); }},
+        {"to the root", [&] { child.SetParent(nullptr, false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        (void)child.LocalToWorld();  // kept now
+        change();
+        const Mat4 expected = ByHand(child);
+        for (int c = 0; c < 4; ++c) ExpectNear(Vec3(child.LocalToWorld()[c]), Vec3(expected[c]));
+        ExpectNear(child.Position(), Vec3(expected[3]));
+    }
+}
+
+// GetComponent remembers its answers: adding, destroying and freeing components must show.
+TEST_F(SceneTest, GetComponentAnswersFollowAddsAndDestroys) {
+    Object* object = scene.CreateObject("object");
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+    Recorder* first = object->AddComponent<Recorder>(journal, "first");
+    EXPECT_EQ(object->GetComponent<Recorder>(), first);
+    EXPECT_EQ(object->GetComponent<Component>(), first);
+    Recorder* second = object->AddComponent<Recorder>(journal, "second");
+    EXPECT_EQ(object->GetComponent<Recorder>(), first);
+    scene.Destroy(first);
+    EXPECT_EQ(object->GetComponent<Recorder>(), second);
+    app.Step(1);
+    EXPECT_EQ(object->GetComponent<Recorder>(), second);
+    ASSERT_EQ(object->Components().size(), 1u);
+    scene.Destroy(object);
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
 }
 
 TEST_F(SceneTest, SetParentRefusesItsOwnSubtreeAndFollowsActivity) {
