@@ -182,10 +182,10 @@ void Car::StartMerge(std::shared_ptr<CarCallback> callback, Vec2i direction) {
     ICar* second = callback->SecondCar();
     CarSlot* secondSlot = callback->secondSlot.Get();
     if (!second || !secondSlot) return;
-    secondSlot->isBusy = true;
-    second->isBusy = true;
-    if (CarSlot* slot = mySlot.Get()) slot->isBusy = true;
-    isBusy = true;
+    secondSlot->HoldForAction();
+    second->HoldForAction();
+    if (CarSlot* slot = mySlot.Get()) slot->HoldForAction();
+    HoldForAction();
     if (auto* animator = RootAnimator()) animator->SetEnabled(false);
     if (Car* other = AsCar(second))
         if (auto* animator = other->RootAnimator()) animator->SetEnabled(false);
@@ -237,7 +237,7 @@ void Car::OnSetNextCarPoint() {
     if (Car* created = AsCar(newCar))
         if (Engine::Object* body = created->Body())
             if (auto* renderer = body->GetComponent<Engine::MeshRenderer>()) renderer->SetEnabled(false);
-    newCar->isBusy = true;
+    newCar->HoldForAction();
     if (Car* created = AsCar(newCar)) created->_callBackHolder = _callBackHolder;
     spawnedCar = Engine::Ref<ICar>(newCar);
     newCar->SetAnimEventTriggerCar(newCar);

@@ -21,7 +21,10 @@ public:
     Enum_CarColor carColor = Enum_CarColor::Red;
     Enum_CarType carType = Enum_CarType::Level1;
     Engine::Ref<CarSlot> mySlot;
+    // An action of the car is running, or a tutorial has locked it.
     bool isBusy = false;
+    // The busy flag is a tutorial's lock, not an action's: an unlock may clear it.
+    bool tutorialLocked = false;
     // The body: its dent weights and world bounds drive the destroy animation.
     Engine::Ref<Engine::MorphMeshRenderer> carBody;
 
@@ -36,6 +39,13 @@ public:
     virtual void CompleteHitOtherCar() = 0;
     virtual void TriggerAnimation(const std::string& targetAnimation) = 0;
     virtual void SetAnimEventTriggerCar(ICar* targetCar) = 0;
+
+    // An action takes the car: busy until the action clears it, whatever a tutorial unlocks
+    // meanwhile. A lock the car had is the action's to end.
+    void HoldForAction() {
+        isBusy = true;
+        tutorialLocked = false;
+    }
 
 protected:
     // A bump holds this car, its slot, the bumped slot and its car busy until the clip ends.

@@ -95,7 +95,8 @@ void CheckSpaceCount(const LevelData& data, size_t candidates) {
 // until it stands.
 void SlideIn(CarSlot& slot) {
     ICar* car = slot.myCar.Get();
-    slot.isBusy = car->isBusy = true;
+    slot.HoldForAction();
+    car->HoldForAction();
     Engine::Transform& transform = car->GetTransform();
     transform.SetPosition(transform.Position() + Engine::Vec3(0.0f, 0.0f, -SLIDE_DISTANCE));
     const Engine::Ref<CarSlot> slotRef = &slot;
@@ -206,17 +207,23 @@ void LevelSenario::CheckCarAction(ICar* targetCar, Engine::Vec2i direction) {
     }
     auto callback = std::make_shared<CarCallback>(slot, second);
     ICar* first = callback->FirstCar();
+    // The action holds the swiped car, its slot and the neighbour slot until it ends.
+    auto hold = [&] {
+        first->HoldForAction();
+        slot->HoldForAction();
+        second->HoldForAction();
+    };
     auto spend = [this] { SetCurrentMoveCount(_currentMoveCount - 1); };
     if (callback->CanMerge() && callback->IsLastLevel() && !callback->IsBusy()) {
-        first->isBusy = slot->isBusy = second->isBusy = true;
+        hold();
         spend();
         first->DestroyCars(callback, direction);
     } else if (callback->CanMove() && !callback->IsBusy() && second->canMoveCar) {
-        first->isBusy = slot->isBusy = second->isBusy = true;
+        hold();
         spend();
         first->StartMove(callback, direction);
     } else if (callback->CanMerge() && !callback->IsBusy()) {
-        second->isBusy = first->isBusy = slot->isBusy = true;
+        hold();
         spend();
         first->StartMerge(callback, direction);
     } else if (callback->IsBusy()) {

@@ -10,6 +10,13 @@ namespace GAME::Scripts {
 void TutorialBrain::Awake() {
     if (!TutorialSlots::ResolveAll(GetObject(), {&step1Slots, &step2Slots, &step3Slots, &step4Slots})) return;
     GameEvents::OnEmergencyReachedStartpoint.Add(this, &TutorialBrain::ExecuteStep1);
+    GameEvents::OnCarMoveEnd.Add(this, &TutorialBrain::RefreshOpenStep);
+    GameEvents::OnCarMergeEnd.Add(this, &TutorialBrain::RefreshOpenStep);
+    GameEvents::OnCarHitEnd.Add(this, &TutorialBrain::RefreshOpenStep);
+}
+
+void TutorialBrain::RefreshOpenStep() {
+    if (openStep) openStep->RefreshFirstCar();
 }
 
 void TutorialBrain::ExecuteStep1() {
@@ -19,6 +26,7 @@ void TutorialBrain::ExecuteStep1() {
         if (CarSlotsBrain* area = senario->firstArea.Get()) LockArea(*area);
     Engine::Log::Info("<color=purple>[Tutorial] Step 1 All Slots settet to busy</color>");
     step1Slots.Unlock();
+    openStep = &step1Slots;
     ShowFinger(fingerAnimator, step1Slots, "step1");
     GameEvents::OnEmergencyStartPath.Add(this, &TutorialBrain::CompleteStep1);
     GameEvents::OnEmergencyCompletePath.Add(this, &TutorialBrain::ExecuteStep2);
@@ -35,6 +43,7 @@ void TutorialBrain::ExecuteStep2() {
     GameEvents::OnEmergencyCompletePath.Remove(this, &TutorialBrain::ExecuteStep2);
     step1Slots.Lock();
     step2Slots.Unlock();
+    openStep = &step2Slots;
     ShowFinger(fingerAnimator, step2Slots, "step2");
     Engine::Log::Info("<color=purple>[Tutorial] Step 2 Executed</color>");
     GameEvents::OnCarMoveStart.Add(this, &TutorialBrain::CompleteStep2);
@@ -52,6 +61,7 @@ void TutorialBrain::ExecuteStep3() {
     Engine::Log::Info("<color=purple>[Tutorial] Step 3 Executed</color>");
     step2Slots.Lock();
     step3Slots.Unlock();
+    openStep = &step3Slots;
     ShowFinger(fingerAnimator, step3Slots, "step3");
     GameEvents::OnCarMoveStart.Add(this, &TutorialBrain::CompleteStep3);
     GameEvents::OnCarMoveEnd.Add(this, &TutorialBrain::ExecuteStep4);
@@ -68,6 +78,7 @@ void TutorialBrain::ExecuteStep4() {
     Engine::Log::Info("<color=purple>[Tutorial] Step 4 Executed</color>");
     step3Slots.Lock();
     step4Slots.Unlock();
+    openStep = &step4Slots;
     ShowFinger(fingerAnimator, step4Slots, "step4");
     GameEvents::OnCarMoveStart.Add(this, &TutorialBrain::CompleteStep4);
 }

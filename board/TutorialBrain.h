@@ -10,8 +10,9 @@
 //   4     that move ended        step4Slots   step4   a car starts moving
 // Each step unlocks its list after locking the previous one; after step 4 its slots stay open
 // and the rest of the area stays locked. Every handler takes itself off its event first; a
-// handler added while that same event is being raised waits for its next raise. It stores
-// nothing, and listeners it leaves behind die with it.
+// handler added while that same event is being raised waits for its next raise. Whenever a
+// car's action ends, the open step's first car is made pickable again (it may have come into
+// its slot after the unlock). It stores only the open step; listeners it leaves behind die with it.
 #include "board/TutorialSlots.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/Component.h"
@@ -28,7 +29,12 @@ public:
     // Triggers "step1" to "step4" show a step's gesture, "idle" hides it.
     Engine::Ref<Engine::Animator> fingerAnimator;
 
+    // The step whose slots are open; null before step 1.
+    const TutorialSlots* openStep = nullptr;
+
     void Awake() override;
+    // On the end of any car's action: the open step's first car stays pickable.
+    void RefreshOpenStep();
 
     void ExecuteStep1();
     void CompleteStep1();

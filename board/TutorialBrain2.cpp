@@ -10,6 +10,13 @@ void TutorialBrain2::Awake() {
     if (!TutorialSlots::ResolveAll(GetObject(), {&step1Slots, &step2Slots, &step3Slots, &step4Slots, &step5Slots}))
         return;
     GameEvents::OnEmergencyReachedStartpoint.Add(this, &TutorialBrain2::ExecuteStep1);
+    GameEvents::OnCarMoveEnd.Add(this, &TutorialBrain2::RefreshOpenStep);
+    GameEvents::OnCarMergeEnd.Add(this, &TutorialBrain2::RefreshOpenStep);
+    GameEvents::OnCarHitEnd.Add(this, &TutorialBrain2::RefreshOpenStep);
+}
+
+void TutorialBrain2::RefreshOpenStep() {
+    if (openStep) openStep->RefreshFirstCar();
 }
 
 void TutorialBrain2::ExecuteStep1() {
@@ -19,6 +26,7 @@ void TutorialBrain2::ExecuteStep1() {
         if (CarSlotsBrain* area = senario->firstArea.Get()) LockArea(*area);
     Engine::Log::Info("<color=purple>[Tutorial] Step 1 All Slots settet to busy</color>");
     step1Slots.Unlock();
+    openStep = &step1Slots;
     ShowFinger(fingerAnimator, step1Slots, "step1");
     GameEvents::OnCarMergeStart.Add(this, &TutorialBrain2::CompleteStep1);
     GameEvents::OnCarMergeEnd.Add(this, &TutorialBrain2::ExecuteStep2);
@@ -36,6 +44,7 @@ void TutorialBrain2::ExecuteStep2() {
     GameEvents::OnCarMergeEnd.Remove(this, &TutorialBrain2::ExecuteStep2);
     step1Slots.Lock();
     step2Slots.Unlock();
+    openStep = &step2Slots;
     ShowFinger(fingerAnimator, step2Slots, "step2");
     Engine::Log::Info("<color=purple>[Tutorial] Step 2 Executed</color>");
     GameEvents::OnCarMergeStart.Add(this, &TutorialBrain2::CompleteStep2);
@@ -53,6 +62,7 @@ void TutorialBrain2::ExecuteStep3() {
     Engine::Log::Info("<color=purple>[Tutorial] Step 3 Executed</color>");
     step2Slots.Lock();
     step3Slots.Unlock();
+    openStep = &step3Slots;
     ShowFinger(fingerAnimator, step3Slots, "step3");
     GameEvents::OnCarHitStart.Add(this, &TutorialBrain2::CompleteStep3);
     GameEvents::OnCarHitEnd.Add(this, &TutorialBrain2::ExecuteStep4);
@@ -74,6 +84,7 @@ void TutorialBrain2::ExecuteStep4() {
     isCarHitted = false;
     step3Slots.Lock();
     step4Slots.Unlock();
+    openStep = &step4Slots;
     ShowFinger(fingerAnimator, step4Slots, "step4");
     GameEvents::OnCarMergeStart.Add(this, &TutorialBrain2::CompleteStep4);
     GameEvents::OnCarMergeEnd.Add(this, &TutorialBrain2::ExecuteStep5);
@@ -90,6 +101,7 @@ void TutorialBrain2::ExecuteStep5() {
     Engine::Log::Info("<color=purple>[Tutorial] Step 5 Executed</color>");
     step4Slots.Lock();
     step5Slots.Unlock();
+    openStep = &step5Slots;
     ShowFinger(fingerAnimator, step5Slots, "step5");
     GameEvents::OnCarMoveStart.Add(this, &TutorialBrain2::CompleteStep5);
 }

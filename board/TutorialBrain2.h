@@ -8,7 +8,8 @@
 //   4     that bump ended        step4Slots   step4   a merge starts
 //   5     that merge's point     step5Slots   step5   a car starts moving
 // Step 4 also shows wrongObject1 (the bump was not a merge). A second bump during step 3
-// changes nothing. It stores nothing, and listeners it leaves behind die with it.
+// changes nothing. Whenever a car's action ends, the open step's first car is made pickable
+// again. It stores only the open step; listeners it leaves behind die with it.
 #include "board/TutorialSlots.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/Component.h"
@@ -33,7 +34,12 @@ public:
     // The bump of step 3 has started; cleared when step 4 starts.
     bool isCarHitted = false;
 
+    // The step whose slots are open; null before step 1.
+    const TutorialSlots* openStep = nullptr;
+
     void Awake() override;
+    // On the end of any car's action: the open step's first car stays pickable.
+    void RefreshOpenStep();
 
     void ExecuteStep1();
     void CompleteStep1();

@@ -13,6 +13,19 @@ void SetCollider(ICar& car, bool enabled) {
     if (auto* collider = car.GetObject().GetComponent<Engine::BoxCollider>()) collider->SetEnabled(enabled);
 }
 
+// A lock takes the busy flag only where no action holds it, and an unlock clears only a flag
+// the lock took: the action that holds a slot or a car keeps it until it ends.
+template <class T>
+void SetLocked(T& thing, bool locked) {
+    if (locked && !thing.isBusy) {
+        thing.isBusy = true;
+        thing.tutorialLocked = true;
+    } else if (!locked && thing.tutorialLocked) {
+        thing.isBusy = false;
+        thing.tutorialLocked = false;
+    }
+}
+
 }  // namespace
 
 void TutorialSlots::Resolve(const CarSlotsBrain& area) {
@@ -57,11 +70,17 @@ void TutorialSlots::Unlock() const {
     }
 }
 
+void TutorialSlots::RefreshFirstCar() const {
+    CarSlot* slot = First();
+    ICar* car = slot ? slot->myCar.Get() : nullptr;
+    if (car && !slot->tutorialLocked && !car->tutorialLocked) SetCollider(*car, true);
+}
+
 void ToggleBusy(CarSlot& slot, bool state) {
-    slot.isBusy = state;
+    SetLocked(slot, state);
     if (ICar* car = slot.myCar.Get()) {
-        car->isBusy = state;
-        SetCollider(*car, !state);
+        SetLocked(*car, state);
+        SetCollider(*car, !car->isBusy);
     }
 }
 

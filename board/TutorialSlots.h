@@ -7,7 +7,8 @@
 //
 // Locking a slot makes it and its car busy and turns the car's box collider off; unlocking
 // undoes both, but a step turns on only its first car's collider, so that car alone can be
-// picked while every listed slot is a free target for it.
+// picked while every listed slot is a free target for it. A lock never takes over the busy flag
+// of a running action, and an unlock never clears it: the action ends it.
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct TutorialSlots {
     void Resolve(const CarSlotsBrain& area);
     void Lock() const;
     void Unlock() const;
+    // After an action has ended: a car that came into the unlocked first slot after the unlock
+    // (or stood there held by an action) can be picked, so the step always has its car to swipe.
+    void RefreshFirstCar() const;
     CarSlot* First() const { return slots.empty() ? nullptr : slots.front().Get(); }
 
     // Resolves the lists against the first area of the BoardLayout on `board`, building it if
@@ -42,7 +46,9 @@ struct TutorialSlots {
     static bool ResolveAll(Engine::Object& board, std::initializer_list<TutorialSlots*> lists);
 };
 
-// The slot's and its car's busy flags; the car's box collider is on exactly when not busy.
+// Locks or unlocks the slot and its car: their busy flags where no action holds them (an action
+// running keeps its flag and clears it when it ends); the car's box collider is on exactly when
+// it is not busy.
 void ToggleBusy(CarSlot& slot, bool state);
 // Every slot of every row of the area, the ambulance's included.
 void LockArea(const CarSlotsBrain& area);

@@ -122,8 +122,8 @@ void Emergency::MoveOnPath() {
         const float mine = self.GetTransform().Position().x;
         d = x > mine ? 1.0f : (x < mine ? -1.0f : 0.0f);
     }
-    isBusy = true;
-    if (CarSlot* slot = mySlot.Get()) slot->isBusy = true;
+    HoldForAction();
+    if (CarSlot* slot = mySlot.Get()) slot->HoldForAction();
     isMoving = true;
     busySlots.push_back(mySlot);
     GameEvents::OnEmergencyStartPath.Raise();
@@ -132,8 +132,8 @@ void Emergency::MoveOnPath() {
     if (d != 0.0f) {
         // Diagonally through the corner slot beside it, turned 45° towards the target, stopping
         // a unit short and gliding the rest straight.
-        targetPaths[0]->isBusy = true;
-        targetPaths[1]->isBusy = true;
+        targetPaths[0]->HoldForAction();
+        targetPaths[1]->HoldForAction();
         busySlots.push_back(targetPaths[0]);
         busySlots.push_back(targetPaths[1]);
         targetPaths.erase(targetPaths.begin());
@@ -158,7 +158,7 @@ void Emergency::MoveOnPath() {
         return;
     }
     CarSlot* target = targetPaths[0].Get();
-    target->isBusy = true;
+    target->HoldForAction();
     busySlots.push_back(targetPaths[0]);
     const Vec3 end = target->GetObject().GetTransform().Position();
     sequence.Append(Engine::Tweens::Move(&self, end, 0.3f)
@@ -200,7 +200,7 @@ void Emergency::OnReachedTarget(int targetPathIndex) {
 // --- The front line -------------------------------------------------------------------------------
 
 void Emergency::OnReachedLastLine() {
-    isBusy = true;
+    HoldForAction();
     LevelSenario* senario = LevelSenario::Instance();
     if (!senario) return;
     if (senario->isSecondArea) {
@@ -218,7 +218,7 @@ void Emergency::OnReachedLastLine() {
         const Vec3 end = next->GetObject().GetTransform().Position();
         crossing = true;
         // Held until it arrives: a car of the second area must not move in meanwhile.
-        next->isBusy = true;
+        next->HoldForAction();
         _tweener = Engine::Tweens::Move(&GetObject(), end, 2.0f).OnComplete([this, slot = Engine::Ref<CarSlot>(next)] {
             CarSlot* arrived = slot.Get();
             if (!arrived) return;
@@ -257,8 +257,8 @@ void Emergency::OnReachedLastLine() {
 void Emergency::GoToStartPosition() {
     CarSlot* start = mySlot.Get();
     if (!start) return;
-    isBusy = true;
-    start->isBusy = true;
+    HoldForAction();
+    start->HoldForAction();
     canMove = false;
     const Vec3 s = start->GetObject().GetTransform().Position();
     Engine::Object& self = GetObject();

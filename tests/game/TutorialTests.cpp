@@ -32,6 +32,7 @@ using Engine::Vec2i;
 constexpr Vec2 RIGHT{60, 0};
 constexpr Vec2 LEFT{-60, 0};
 constexpr Vec2 UP{0, 60};
+constexpr Vec2 DOWN{0, -60};
 
 std::string Line(const std::string& text) { return "<color=purple>[Tutorial] " + text + "</color>"; }
 
@@ -182,6 +183,48 @@ TEST_F(TutorialTest, AnyCarsMoveCompletesAStep) {
     EXPECT_EQ(Occurrences("Step 2 Completed"), 1u);
     EXPECT_TRUE(AwaitLine("Step 3 Executed"));
     EXPECT_EQ(CarAt({1, 2}), hinted) << "the hinted car never moved";
+}
+
+// A car backing up during the entry makes the ambulance's search wait for it; when the entry
+// ends the ambulance drives on into (2, 3) at once, as step 1 opens (1, 3) and (2, 3). The drive
+// keeps the slots it holds, so the listed car cannot move into (2, 3) under it.
+TEST_F(TutorialTest, AStepsUnlockLeavesARunningDriveItsSlots) {
+    Play(0);
+    Swipe({3, 3}, DOWN);
+    ICar* listed = CarAt({1, 3});
+    ICar* ambulance = CarAt({1, 4});
+    ASSERT_TRUE(AwaitLine("Step 1 Executed"));
+    ASSERT_TRUE(ambulance->isBusy) << "the ambulance drives on as the step opens";
+    EXPECT_TRUE(Slot({2, 3})->isBusy);
+    EXPECT_TRUE(Slot({2, 4})->isBusy);
+    EXPECT_FALSE(Slot({1, 3})->isBusy);
+    EXPECT_TRUE(Pickable(listed));
+
+    Swipe({1, 3}, RIGHT);
+    ASSERT_TRUE(world.App().StepUntil([&] { return !ambulance->isBusy; }, 120));
+    world.App().StepSeconds(0.5);
+    EXPECT_EQ(CarAt({2, 3}), ambulance);
+    EXPECT_EQ(ambulance->mySlot.Get(), Slot({2, 3}));
+    EXPECT_EQ(CarAt({1, 3}), listed);
+    EXPECT_EQ(listed->mySlot.Get(), Slot({1, 3}));
+}
+
+// Step 1's first slot is empty when the area locks: its car has merged away during the entry
+// and the car behind is backing into it. That car is the step's to swipe once its move ends.
+TEST_F(TutorialTest, ACarThatMovesIntoTheFirstSlotAsTheStepOpensCanBePicked) {
+    Play(1);
+    Swipe({1, 3}, RIGHT);  // R1 onto R1
+    ICar* blue = CarAt({1, 2});
+    // The entry ends 1.5 s after the boot: the back-up is still running then.
+    ASSERT_TRUE(world.App().StepUntil([&] { return world.App().GetClock().Time() >= 1.35; }, 120));
+    ASSERT_EQ(CarAt({1, 3}), nullptr);
+    ASSERT_EQ(Occurrences("Step 1 Executed"), 0u);
+    Swipe({1, 2}, DOWN);
+    ASSERT_TRUE(blue->isBusy);
+    ASSERT_TRUE(AwaitLine("Step 1 Executed"));
+    ASSERT_TRUE(world.App().StepUntil([&] { return CarAt({1, 3}) == blue && !blue->isBusy; }, 60));
+    EXPECT_TRUE(Pickable(blue));
+    EXPECT_FALSE(Pickable(CarAt({2, 3}))) << "only the first listed car";
 }
 
 TEST_F(TutorialTest, ASecondBumpInStepThreeChangesNothing) {

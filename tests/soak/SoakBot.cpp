@@ -12,15 +12,12 @@
 
 #include "board/CarSlot.h"
 #include "board/LevelSenario.h"
-#include "board/TutorialBrain.h"
-#include "board/TutorialBrain2.h"
 #include "core/GameBrain.h"
 #include "core/GlobalSettingsHolder.h"
 #include "core/LevelBrain.h"
 #include "core/PrefsBrain.h"
 #include "emergency/Emergency.h"
 #include "engine/core/Random.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/WallClock.h"
@@ -87,20 +84,6 @@ Vec3 PoseOf(const ICar& car) {
         pose += body.LocalPosition() * 3.0f + body.EulerAngles() * 0.03f + body.LocalScale() * 3.0f;
     }
     return pose;
-}
-
-bool IsTutorialLevel() {
-    const LevelBrain* levels = LevelBrain::Instance();
-    const Engine::Object* level = levels ? levels->currentLevelObject.Get() : nullptr;
-    return level && (level->GetComponent<GAME::Scripts::TutorialBrain>() || level->GetComponent<GAME::Scripts::TutorialBrain2>());
-}
-
-// A tutorial locks a slot by making it and its car busy and turning the car's collider off.
-bool TutorialLocked(const CarSlot& slot) {
-    const ICar* car = slot.myCar.Get();
-    if (!car) return true;
-    const auto* collider = car->GetObject().GetComponent<Engine::BoxCollider>();
-    return collider && !collider->IsEnabled();
 }
 
 Engine::UiRect RectOf(const Engine::Object& object) {
@@ -577,7 +560,6 @@ void SoakBot::CheckBoard() {
     const std::string state = StateName();
     const bool timing = !senario->isLevelCompleted && decisionsThisPlay == 0 &&
                         (state == "GamePlayState" || state == "PauseState" || state == "CutSceneState");
-    const bool tutorial = IsTutorialLevel();
     ++watchFrame;
 
     // Every car the slots know, and the slots that hold it.
@@ -626,7 +608,8 @@ void SoakBot::CheckBoard() {
         for (const auto& [other, pose] : poses)
             if (moved[other] && glm::length(other->GetObject().GetTransform().Position() - at) < NEAR_SLOT) near = true;
         const Vec3 pose = near ? Vec3(static_cast<float>(watchFrame)) : Vec3(0.0f);
-        watch(*slot, slot->isBusy, pose, tutorial && TutorialLocked(*slot), where);
+        // A tutorial's lock stands still for as long as the step lasts.
+        watch(*slot, slot->isBusy, pose, slot->tutorialLocked, where);
     }
     for (ICar* car : cars) {
         if (car->GetObject().IsDestroyed()) continue;
@@ -647,9 +630,7 @@ void SoakBot::CheckBoard() {
             if (own && car->GetObject().GetParent() != &own->GetObject() && !completed)
                 AddBreak(what + " is idle but is not its slot's child");
         }
-        const auto* collider = car->GetObject().GetComponent<Engine::BoxCollider>();
-        const bool locked = tutorial && collider && !collider->IsEnabled();
-        watch(*car, car->isBusy, poses[car], locked, what);
+        watch(*car, car->isBusy, poses[car], car->tutorialLocked, what);
     }
     // Forget what is gone.
     for (auto it = watches.begin(); it != watches.end();)

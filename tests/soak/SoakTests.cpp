@@ -76,6 +76,9 @@ TEST(Soak, TheRunsThatFoundAFaultPlayThrough) {
         // of its own move and ended up in two slots.
         {"a drive on top of the player's move of the ambulance", 3, 8, 2, 6000},
         {"a drive on top of the player's move of the ambulance, sideways", 2, 13, 2, 2500},
+        // The first tutorial's step 1 opened the slot the ambulance was driving into; the listed
+        // car moved in under it.
+        {"a tutorial's unlock under a running drive", 1, 0, 3, 1400},
     };
     for (const SoakCase& c : cases) Soak(c);
 }
