@@ -26,9 +26,16 @@ std::vector<std::string> SplitCells(const std::string& row) {
     return cells;
 }
 
+// A slot is a few units across; spacings beyond this are typing slips that would scatter the
+// board over the horizon.
+constexpr float MAX_SPACING = 20.0f;
+// The exit road between two lots is at most this long, so the crossing stays a short drive.
+constexpr float MAX_AREA_GAP = 60.0f;
+
 float PositiveSpacing(const Engine::DataReader& area, const char* field) {
     const float value = area.Get<float>(field);
     if (!(value > 0.0f)) area.Field(field).Fail("must be greater than 0");
+    if (!(value <= MAX_SPACING)) area.Field(field).Fail("must be at most " + Number(MAX_SPACING));
     return value;
 }
 
@@ -149,6 +156,10 @@ std::vector<BoardAreaPlan> BoardAreaPlan::ReadAll(const Engine::DataReader& area
         if (!isFirst && plan.BackEdgeZ() < plans.front().FrontEdgeZ())
             area.Field("origin").Fail("the second area overlaps the first; its back edge (z " +
                                       Number(plan.BackEdgeZ()) + ") must lie beyond the first's front line (z " +
+                                      Number(plans.front().FrontEdgeZ()) + ")");
+        if (!isFirst && !(plan.BackEdgeZ() - plans.front().FrontEdgeZ() <= MAX_AREA_GAP))
+            area.Field("origin").Fail("the second area lies too far beyond the first; its back edge may lie at most " +
+                                      Number(MAX_AREA_GAP) + " beyond the first's front line (z " +
                                       Number(plans.front().FrontEdgeZ()) + ")");
         ReadPatrols(area, plan, assets);
         ReadRoadCars(area, plan, i + 1 == areas.Size(), assets);
