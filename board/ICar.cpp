@@ -5,12 +5,13 @@
 namespace GAME::Scripts {
 
 void ICar::SetBumpBusy(CarSlot* bumped, bool busy) {
-    if (bumped) {
-        bumped->isBusy = busy;
-        if (ICar* other = bumped->myCar.Get()) other->isBusy = busy;
-    }
+    ICar* other = bumped ? bumped->myCar.Get() : nullptr;
+    if (bumped) bumped->isBusy = busy;
+    if (other) other->isBusy = busy;
     if (CarSlot* slot = mySlot.Get()) slot->isBusy = busy;
     isBusy = busy;
+    OnBumpHold(busy);
+    if (other && other != this) other->OnBumpHold(busy);
 }
 
 }  // namespace GAME::Scripts

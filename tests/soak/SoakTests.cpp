@@ -76,6 +76,12 @@ TEST(Soak, TheRunsThatFoundAFaultPlayThrough) {
         // of its own move and ended up in two slots.
         {"a drive on top of the player's move of the ambulance", 3, 8, 2, 6000},
         {"a drive on top of the player's move of the ambulance, sideways", 2, 13, 2, 2500},
+        // A merge's end let go of the slot its swiped car had left, which the ambulance had taken
+        // as its way meanwhile; the merged car then moved in under it.
+        {"a merge's end freed the ambulance's way", 37, 7, 6, 11000},
+        // A board change inside a bump of the ambulance started a drive, and the bump's end let go
+        // of the ambulance mid-drive: the player moved it off on top of its drive.
+        {"a bump's end freed the ambulance in the middle of a drive", 21, 0, 50, 41500},
     };
     for (const SoakCase& c : cases) Soak(c);
 }
