@@ -278,10 +278,10 @@ void Car::OnMergeAnimPoint() {
 
 void Car::CompleteMerge() {
     Engine::Log::Info("CompleteMerge");
-    if (_callBackHolder) {
-        if (CarSlot* slot = _callBackHolder->firstSlot.Get()) slot->isBusy = false;
+    // The first slot was freed at the merge point and may be another's by now (the ambulance
+    // drives through an empty slot at once): only the new car's slot is let go here.
+    if (_callBackHolder)
         if (CarSlot* slot = _callBackHolder->secondSlot.Get()) slot->isBusy = false;
-    }
     isBusy = false;
 }
 

@@ -17,12 +17,15 @@ void SetHeld(T& thing, bool busy) {
 }  // namespace
 
 void ICar::SetBumpBusy(CarSlot* bumped, bool busy) {
+    ICar* other = bumped ? bumped->myCar.Get() : nullptr;
     if (bumped) {
         SetHeld(*bumped, busy);
-        if (ICar* other = bumped->myCar.Get()) SetHeld(*other, busy);
+        if (other) SetHeld(*other, busy);
     }
     if (CarSlot* slot = mySlot.Get()) SetHeld(*slot, busy);
     SetHeld(*this, busy);
+    OnBumpHold(busy);
+    if (other && other != this) other->OnBumpHold(busy);
 }
 
 }  // namespace GAME::Scripts

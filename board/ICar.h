@@ -39,6 +39,9 @@ public:
     virtual void CompleteHitOtherCar() = 0;
     virtual void TriggerAnimation(const std::string& targetAnimation) = 0;
     virtual void SetAnimEventTriggerCar(ICar* targetCar) = 0;
+    // A bump has taken this car in (as the swiped car or the bumped one) or let it go; told once
+    // every flag of the bump is set or cleared.
+    virtual void OnBumpHold(bool) {}
 
     // An action takes the car: busy until the action clears it, whatever a tutorial unlocks
     // meanwhile. A lock the car had is the action's to end.

@@ -197,7 +197,9 @@ void LevelSenario::CheckCarAction(ICar* targetCar, Engine::Vec2i direction) {
     if (isLevelCompleted || _currentMoveCount == 0) return;
     CarSlotsBrain* area = CurrentArea();
     CarSlot* slot = targetCar ? targetCar->mySlot.Get() : nullptr;
-    if (!area || !slot) return;
+    // A car of the area not in play (the second one still ahead, or the first one left behind)
+    // has no place in this area's grid: its swipe does nothing.
+    if (!area || !slot || area->SlotAt(slot->myCoords) != slot) return;
     const Engine::Vec2i target = slot->myCoords + direction;
     CarSlot* second = area->SlotAt(target);
     if (!second) {

@@ -86,9 +86,9 @@ bool Emergency::IsPathCanContinue() const {
 void Emergency::DetectPath() {
     LevelSenario* senario = LevelSenario::Instance();
     if (isMoving || !senario || senario->isLevelCompleted) return;
-    // A second drive must not start on top of the entry, a player's move of it or the crossing:
-    // the search waits until that has ended.
-    if (!canMove || crossing) {
+    // A second drive must not start on top of the entry, a player's move of it, the crossing or
+    // a bump: the search waits until that has ended.
+    if (!canMove || crossing || bumping) {
         searchDeferred = true;
         return;
     }
@@ -431,6 +431,11 @@ void Emergency::StartHitOtherCar(std::shared_ptr<CarCallback> callback, Vec2i di
 
 // The bump clip's end calls it.
 void Emergency::CompleteHitOtherCar() { SetBumpBusy(targetSlot.Get(), false); }
+
+void Emergency::OnBumpHold(bool held) {
+    bumping = held;
+    if (!held && searchDeferred) DetectPath();
+}
 
 void Emergency::TriggerAnimation(const std::string& targetAnimation) {
     if (auto* animator = hitAnimator.Get()) {

@@ -6,7 +6,8 @@
 //
 //   entering   GoToStartPosition drives it into its start slot (1.5 s, or 1.68 s from aside)
 //   waiting    in a slot, until OnCarMoveEnd / OnCarMergeEnd starts a search (one that comes
-//              during the entry, a player's move of it or the crossing waits until that ends)
+//              during the entry, a player's move of it, the crossing or a bump waits until that
+//              ends)
 //   stepping   one path step (0.3 s straight, 0.68 s sideways), then a search from the target
 //   the front  second area (2 s crossing), or win (SuccessLevel 1.5 s later)
 #include <memory>
@@ -65,6 +66,9 @@ public:
     void CompleteHitOtherCar() override;
     void TriggerAnimation(const std::string& targetAnimation) override;
     void SetAnimEventTriggerCar(ICar*) override {}
+    // While a bump holds it, it starts no drive: the bump's end would free the slots a drive
+    // holds. A search asked for meanwhile runs when the bump lets it go.
+    void OnBumpHold(bool held) override;
 
     // A crash into a patrol (while it drives) or a road car (always) throws it and fails the level.
     void OnTriggerEnter(Engine::Object& other) override;
@@ -94,6 +98,8 @@ private:
     bool won = false;
     // Driving over into the second area.
     bool crossing = false;
+    // In a bump, its own or another car's into it.
+    bool bumping = false;
     // A search was asked for while no drive could start (see DetectPath); it runs when that ends.
     bool searchDeferred = false;
 };

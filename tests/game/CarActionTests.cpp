@@ -154,6 +154,8 @@ TEST_F(CarActionTest, OffTheBoardNoMovesOrADecidedLevelDoNothing) {
     EXPECT_FALSE(Slot(1, 1)->isBusy);
 }
 
+// Only the area in play takes swipes: a car of the other area does nothing, whose coordinates
+// would otherwise name a slot of the area in play.
 TEST_F(CarActionTest, TheSwipeResolvesInTheSecondAreaOnceTheAmbulanceIsThere) {
     // A second area of the same shape beside the first.
     CarSlotsBrain* first = area;
@@ -177,6 +179,21 @@ TEST_F(CarActionTest, TheSwipeResolvesInTheSecondAreaOnceTheAmbulanceIsThere) {
     EXPECT_EQ(swiped->calls, std::vector<std::string>{"StartMove"});
     EXPECT_TRUE(second->SlotAt({1, 1})->isBusy);
     EXPECT_FALSE(first->SlotAt({1, 1})->isBusy);
+
+    area = first;
+    RecordingCar* leftBehind = Place(0, 0, {R, L2});
+    senario->CheckCarAction(leftBehind, {1, 0});
+    EXPECT_TRUE(leftBehind->calls.empty());
+    EXPECT_FALSE(second->SlotAt({1, 0})->isBusy);
+    EXPECT_EQ(senario->CurrentMoveCount(), 4);
+
+    area = second;
+    RecordingCar* ahead = Place(0, 0, {R, L2});
+    senario->isSecondArea = false;
+    senario->CheckCarAction(ahead, {1, 0});
+    EXPECT_TRUE(ahead->calls.empty());
+    EXPECT_FALSE(first->SlotAt({1, 0})->isBusy);
+    EXPECT_EQ(senario->CurrentMoveCount(), 4);
 }
 
 TEST_F(CarActionTest, CheckMoveCountFailsOnceWhenNoMoveIsLeft) {

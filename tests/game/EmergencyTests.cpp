@@ -207,6 +207,54 @@ TEST_F(EmergencyTest, ABumpByThePlayerHoldsBothUntilTheClipEnds) {
     EXPECT_EQ(At(), Vec2i(1, 2));
 }
 
+// A drive holds its start, corner and target slots and the ambulance busy until it arrives,
+// whatever other action ends meanwhile: a bump that takes the ambulance in keeps it from
+// starting a drive until the bump ends; a merge's end lets go of its new car's slot only, not
+// of the slot its swiped car left, through which the ambulance may already be driving.
+TEST_F(EmergencyTest, ADriveHoldsItsSlotsUntilItArrivesWhateverEndsMeanwhile) {
+    struct Swipe {
+        Vec2i at;
+        Vec2i direction;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::vector<Swipe> swipes;  // all at once
+        double earliest;            // no drive starts before this (s)
+        Vec2i target;
+    };
+    const Case cases[] = {
+        {"its own bump, then a move frees the right lane",
+         {"R1 R1 x", "B1 G1 Y1", "x  A  x"}, {{{1, 2}, {0, -1}}, {{2, 1}, {0, -1}}}, 0.4, {2, 1}},
+        {"a car bumps into it, then a move ends",
+         {"R1 R1 x", "B1 x  Y1", "x  A  G1"}, {{{2, 2}, {-1, 0}}, {{2, 1}, {0, -1}}}, 0.4, {1, 1}},
+        {"a merge in front of it frees its way at the merge point",
+         {"x  R2 x", "x  R2 x", "x  A  x"}, {{{1, 1}, {0, -1}}}, 0.0, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Quit();
+        Start(c.rows);
+        for (const Swipe& swipe : c.swipes) Senario().CheckCarAction(Slot(swipe.at.x, swipe.at.y)->myCar.Get(), swipe.direction);
+        const double began = world.App().GetClock().Time();
+        bool drove = false;
+        std::string fault;  // the first frame that broke the hold
+        for (int frame = 0; frame < 120 && At() != c.target && fault.empty(); ++frame) {
+            world.App().Step();
+            if (!ambulance->isMoving) continue;
+            drove = true;
+            const std::string when = " at " + std::to_string(world.App().GetClock().Time() - began) + " s";
+            if (world.App().GetClock().Time() - began < c.earliest - 1e-6) fault = "a drive started inside a bump" + when;
+            else if (!ambulance->isBusy) fault = "the driving ambulance is not busy" + when;
+            for (const auto& slot : ambulance->busySlots)
+                if (fault.empty() && !(slot && slot->isBusy)) fault = "a slot the drive holds was let go" + when;
+        }
+        EXPECT_EQ(fault, "");
+        EXPECT_TRUE(drove);
+        EXPECT_EQ(At(), c.target);
+    }
+}
+
 // The body clips a path step plays, in order, each start of a clip counted (a clip played again
 // counts again), and how often the path is announced complete.
 TEST_F(EmergencyTest, EachStepPlaysItsBodyClipsAndAnnouncesTheEndOfThePath) {

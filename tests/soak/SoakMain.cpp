@@ -1,6 +1,8 @@
 // The soak runner: plays N levels with the soak bot and prints its figures.
-//   siren-grid-soak N [--seed S] [--start I] [--log FILE]   a run; FILE gets the whole log
-//   siren-grid-soak --replay FILE                           the run a log was written by, again
+//   siren-grid-soak N [--seed S] [--start I] [--frames F] [--log FILE]
+//       a run (of at most F frames when given); FILE gets the whole log
+//   siren-grid-soak --replay FILE [--frames F]
+//       the run a log was written by, again
 // On a break it prints the seed, the break and the last 50 actions, and writes the whole log
 // (to FILE, or soak-<seed>.log in the current folder). Exit code 0 without a break, 1 with one.
 #include <sys/resource.h>
@@ -36,8 +38,8 @@ long PeakKiB() {
 }
 
 int Usage() {
-    std::cerr << "usage: siren-grid-soak N [--seed S] [--start I] [--log FILE]\n"
-                 "       siren-grid-soak --replay FILE\n";
+    std::cerr << "usage: siren-grid-soak N [--seed S] [--start I] [--frames F] [--log FILE]\n"
+                 "       siren-grid-soak --replay FILE [--frames F]\n";
     return 2;
 }
 
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
     int levels = 0;
     uint64_t seed = 1;
     int start = 0;
+    uint64_t frames = 0;
     std::string logFile, replayFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
         if (arg == "--seed" && hasValue) seed = std::stoull(argv[++i]);
         else if (arg == "--start" && hasValue) start = std::stoi(argv[++i]);
         else if (arg == "--log" && hasValue) logFile = argv[++i];
+        else if (arg == "--frames" && hasValue) frames = std::stoull(argv[++i]);
         else if (arg == "--replay" && hasValue) replayFile = argv[++i];
         else if (!arg.empty() && std::isdigit(static_cast<unsigned char>(arg[0]))) levels = std::stoi(arg);
         else return Usage();
@@ -78,7 +82,7 @@ int main(int argc, char** argv) {
     const long rssStart = ResidentKiB();
     const auto began = std::chrono::steady_clock::now();
     Soak::SoakBot bot(seed, start);
-    const bool clean = bot.Run(levels);
+    const bool clean = bot.Run(levels, frames);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const long rssEnd = ResidentKiB();
     const Soak::Figures& f = bot.GetFigures();

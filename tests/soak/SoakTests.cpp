@@ -79,6 +79,12 @@ TEST(Soak, TheRunsThatFoundAFaultPlayThrough) {
         // The first tutorial's step 1 opened the slot the ambulance was driving into; the listed
         // car moved in under it.
         {"a tutorial's unlock under a running drive", 1, 0, 3, 1400},
+        // A merge's end let go of the slot its swiped car had left, which the ambulance had taken
+        // as its way meanwhile; the merged car then moved in under it.
+        {"a merge's end freed the ambulance's way", 37, 7, 6, 11000},
+        // A board change inside a bump of the ambulance started a drive, and the bump's end let go
+        // of the ambulance mid-drive: the player moved it off on top of its drive.
+        {"a bump's end freed the ambulance in the middle of a drive", 21, 0, 50, 41500},
     };
     for (const SoakCase& c : cases) Soak(c);
 }
