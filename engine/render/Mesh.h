@@ -3,7 +3,9 @@
 // Triangles wind so that cross(b - a, c - a) points out of the surface; the renderer culls
 // the other side.
 // Morph targets are named sets of per-vertex offsets (positions and normals) that a
-// MorphMeshRenderer blends in by weight: the car body's dents are four of them.
+// MorphMeshRenderer blends in by weight: the car body's dents are four of them. A mesh refined
+// for its morphs (RefineWithin) keeps its coarser triangles as well, over the same vertices,
+// for the renderers that blend nothing in.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,9 +27,13 @@ public:
     std::vector<Vec3> normals;
     std::vector<Vec4> colors;
     std::vector<uint32_t> indices;
+    // The triangles to draw while no morph target is blended in, when fewer than `indices` show
+    // that surface (the added vertices lie on it; only a morph moves them off); empty: `indices`.
+    std::vector<uint32_t> restIndices;
 
     size_t VertexCount() const { return positions.size(); }
     size_t TriangleCount() const { return indices.size() / 3; }
+    const std::vector<uint32_t>& RestIndices() const { return restIndices.empty() ? indices : restIndices; }
 
     // The box around the vertices, as of the last RecalculateBounds (MeshBuilder::Build calls it).
     const Bounds& LocalBounds() const { return bounds; }
