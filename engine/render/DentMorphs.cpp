@@ -137,6 +137,11 @@ public:
         mesh.indices.clear();
         for (size_t t = 0; t < triangles.size(); ++t)
             if (alive[t]) mesh.indices.insert(mesh.indices.end(), triangles[t].begin(), triangles[t].end());
+        // Models keep their meshes for the whole run: no spare room from the growth.
+        mesh.positions.shrink_to_fit();
+        mesh.normals.shrink_to_fit();
+        mesh.colors.shrink_to_fit();
+        mesh.indices.shrink_to_fit();
         mesh.RecalculateBounds();
     }
 
@@ -263,30 +268,35 @@ std::vector<Vec3> TriangleNormals(const Mesh& mesh, const std::vector<Vec3>& pos
     return out;
 }
 
-// One dent's offsets; `restNormals` are TriangleNormals of the mesh as it is.
-MorphTarget DentTarget(const Mesh& mesh, const std::vector<Vec3>& restNormals, const Vec3& centre, const Vec3& inwards,
+// One dent's offsets for every vertex; `restNormals` are TriangleNormals of the mesh as it is.
+struct DentOffsets {
+    std::vector<Vec3> positions, normals;
+};
+
+DentOffsets DentTarget(const Mesh& mesh, const std::vector<Vec3>& restNormals, const Vec3& centre, const Vec3& inwards,
                        const DentOptions& options) {
-    MorphTarget target;
-    target.positionDeltas.assign(mesh.VertexCount(), Vec3(0.0f));
+    DentOffsets offsets;
+    offsets.positions.assign(mesh.VertexCount(), Vec3(0.0f));
     std::vector<Vec3> dented = mesh.positions;
     for (size_t i = 0; i < mesh.VertexCount(); ++i) {
         const float distance = glm::length(mesh.positions[i] - centre);
         if (distance >= options.radius) continue;
         const float falloff = 1.0f - distance / options.radius;
-        target.positionDeltas[i] = inwards * (options.depth * falloff * falloff);
-        dented[i] += target.positionDeltas[i];
+        offsets.positions[i] = inwards * (options.depth * falloff * falloff);
+        dented[i] += offsets.positions[i];
     }
     // The normals' change is the change of the triangles' normals, so a dent also shades as one.
     const std::vector<Vec3> after = TriangleNormals(mesh, dented);
-    target.normalDeltas.resize(mesh.VertexCount());
-    for (size_t i = 0; i < mesh.VertexCount(); ++i) target.normalDeltas[i] = after[i] - restNormals[i];
-    return target;
+    offsets.normals.resize(mesh.VertexCount());
+    for (size_t i = 0; i < mesh.VertexCount(); ++i) offsets.normals[i] = after[i] - restNormals[i];
+    return offsets;
 }
 
 }  // namespace
 
 MorphTarget MakeDentTarget(const Mesh& mesh, const Vec3& centre, const Vec3& inwards, const DentOptions& options) {
-    return DentTarget(mesh, TriangleNormals(mesh, mesh.positions), centre, inwards, options);
+    const DentOffsets offsets = DentTarget(mesh, TriangleNormals(mesh, mesh.positions), centre, inwards, options);
+    return MorphTarget::FromOffsets({}, offsets.positions, offsets.normals);
 }
 
 void RefineWithin(Mesh& mesh, const std::vector<Sphere>& spheres, float maxEdge) {
@@ -310,9 +320,9 @@ void AddDentTargets(Mesh& mesh, const Bounds& body, const DentOptions& options) 
     }
     const std::vector<Vec3> restNormals = TriangleNormals(mesh, mesh.positions);
     for (int i = 0; i < 4; ++i) {
-        MorphTarget dent = DentTarget(mesh, restNormals, centres[i], glm::normalize(middle - centres[i]), options);
-        mesh.AddMorphTarget(sides ? DENT_SIDE_NAMES[i] : DENT_TARGET_NAMES[i], std::move(dent.positionDeltas),
-                            std::move(dent.normalDeltas));
+        DentOffsets dent = DentTarget(mesh, restNormals, centres[i], glm::normalize(middle - centres[i]), options);
+        mesh.AddMorphTarget(sides ? DENT_SIDE_NAMES[i] : DENT_TARGET_NAMES[i], std::move(dent.positions),
+                            std::move(dent.normals));
     }
 }
 

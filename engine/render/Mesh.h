@@ -15,10 +15,20 @@
 
 namespace Engine {
 
+// Only the vertices a target moves are kept: a dent reaches a few hundred of a car's thousands.
 struct MorphTarget {
     std::string name;
-    std::vector<Vec3> positionDeltas;  // one per vertex
-    std::vector<Vec3> normalDeltas;    // one per vertex
+    std::vector<uint32_t> vertices;    // ascending
+    std::vector<Vec3> positionDeltas;  // one per entry of `vertices`
+    std::vector<Vec3> normalDeltas;    // one per entry of `vertices`
+
+    // The offsets of one vertex of the mesh: zero for those the target leaves alone.
+    Vec3 PositionDelta(size_t vertex) const;
+    Vec3 NormalDelta(size_t vertex) const;
+
+    // The target of offsets given for every vertex (normal deltas may be empty: none).
+    static MorphTarget FromOffsets(std::string name, const std::vector<Vec3>& positionDeltas,
+                                   const std::vector<Vec3>& normalDeltas);
 };
 
 class Mesh {
@@ -42,8 +52,8 @@ public:
     void RecalculateBounds();
 
     const std::vector<MorphTarget>& MorphTargets() const { return morphTargets; }
-    // Adds a target; normal deltas may be empty (no change of normals). Both must otherwise hold
-    // one entry per vertex. Returns the target's index.
+    // Adds a target from offsets for every vertex; normal deltas may be empty (no change of
+    // normals). Both must otherwise hold one entry per vertex. Returns the target's index.
     size_t AddMorphTarget(std::string name, std::vector<Vec3> positionDeltas, std::vector<Vec3> normalDeltas = {});
     // The index of the target with this name, or -1.
     int FindMorphTarget(const std::string& name) const;

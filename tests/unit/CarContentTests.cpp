@@ -181,7 +181,7 @@ TEST(SideDentTest, EachSideDentPushesItsOwnSideInWithoutOpeningCracks) {
         std::map<std::tuple<float, float, float>, Vec3> byPoint;
         for (size_t i = 0; i < mesh.VertexCount(); ++i) {
             const Vec3& p = mesh.positions[i];
-            const Vec3& delta = target.positionDeltas[i];
+            const Vec3 delta = target.PositionDelta(i);
             if (glm::length(p - centres[dent]) >= options.radius) EXPECT_EQ(delta, Vec3(0.0f));
             else EXPECT_GE(glm::dot(delta, inwards), 0.0f);
             deepest = std::max(deepest, glm::dot(delta, inwards));
