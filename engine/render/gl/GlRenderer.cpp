@@ -172,6 +172,10 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     gpu.source = mesh;
     std::vector<GpuVertex> vertices;
     FillVertices(mesh->positions, mesh->normals, *mesh, vertices);
+    // This buffer is drawn with the rest triangles only (a morphing renderer blends every vertex
+    // into a buffer of its own): the vertices a refinement added stay off it.
+    if (!mesh->restIndices.empty())
+        vertices.resize(std::min(vertices.size(), size_t(*std::max_element(mesh->restIndices.begin(), mesh->restIndices.end())) + 1));
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GpuVertex)), vertices.data(), GL_STATIC_DRAW);
