@@ -36,8 +36,9 @@ void AddDentTargets(Mesh& mesh, const Bounds& body, const DentOptions& options =
 
 // Splits the triangles that reach into any of the spheres until none of their edges is longer
 // than `maxEdge`. An edge is split in every triangle along it, across the seams between flat
-// faces as well, so a morph that moves the new vertices opens no cracks. The mesh must have no
-// morph targets yet (they would no longer fit its vertices); with some it is left as it is.
+// faces as well, so a morph that moves the new vertices opens no cracks. The vertices there were
+// keep their indices and the triangles there were become the mesh's restIndices. The mesh must
+// have no morph targets yet (they would no longer fit its vertices); with some it is left as it is.
 void RefineWithin(Mesh& mesh, const std::vector<Sphere>& spheres, float maxEdge);
 
 // The offsets of a single dent around `centre`, pushing towards `inwards` (unit length).

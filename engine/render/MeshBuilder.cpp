@@ -213,6 +213,11 @@ MeshBuilder& MeshBuilder::Append(const Mesh& other, const Mat4& transform) {
 Mesh MeshBuilder::Build() {
     Mesh out = std::move(mesh);
     mesh = Mesh();
+    // Meshes are kept long after they are built: no spare room from the parts' growth.
+    out.positions.shrink_to_fit();
+    out.normals.shrink_to_fit();
+    out.colors.shrink_to_fit();
+    out.indices.shrink_to_fit();
     out.RecalculateBounds();
     return out;
 }

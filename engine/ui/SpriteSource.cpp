@@ -288,28 +288,47 @@ void SpriteSource::Rasterise(Bitmap& target, int x, int y, int pad) const {
         const Vec4& c = premultiplied[i];
         straight[i] = c.a > 0 ? Vec4(Vec3(c) / c.a, c.a) : Vec4(0.0f);
     }
-    for (int pass = 0; pass < 3; ++pass) {
-        std::vector<Vec4> next = straight;
-        for (int py = 0; py < h; ++py)
-            for (int px = 0; px < w; ++px) {
-                const size_t i = static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px);
-                if (straight[i].a != 0) continue;
-                Vec3 sum(0.0f);
-                int n = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = px + dx, ny = py + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                        const Vec4& c = straight[static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx)];
-                        if (c.a != 0) {
-                            sum += Vec3(c);
-                            ++n;
-                        }
-                    }
-                // A negative alpha marks "transparent, colour borrowed" for the next pass.
-                if (n > 0) next[i] = Vec4(sum / static_cast<float>(n), -1.0f);
+    // Three rings out from the painted texels, each transparent texel takes the mean colour of
+    // its coloured neighbours (a negative alpha marks "transparent, colour borrowed"). A ring's
+    // texels all border the ring before, so each pass looks only there.
+    auto forNeighbours = [&](size_t i, auto&& visit) {
+        const int px = static_cast<int>(i % static_cast<size_t>(w)), py = static_cast<int>(i / static_cast<size_t>(w));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = px + dx, ny = py + dy;
+                if ((dx != 0 || dy != 0) && nx >= 0 && ny >= 0 && nx < w && ny < h)
+                    visit(static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx));
             }
-        straight.swap(next);
+    };
+    std::vector<size_t> ring;
+    for (size_t i = 0; i < straight.size(); ++i)
+        if (straight[i].a != 0) ring.push_back(i);
+    std::vector<uint8_t> queued(straight.size(), 0);
+    std::vector<size_t> next;
+    std::vector<Vec3> borrowed;
+    for (int pass = 0; pass < 3; ++pass) {
+        next.clear();
+        for (size_t i : ring)
+            forNeighbours(i, [&](size_t n) {
+                if (straight[n].a == 0 && !queued[n]) {
+                    queued[n] = 1;
+                    next.push_back(n);
+                }
+            });
+        // Every mean is taken before any is written, so one pass sees only the rings before it.
+        borrowed.assign(next.size(), Vec3(0.0f));
+        for (size_t k = 0; k < next.size(); ++k) {
+            int count = 0;
+            forNeighbours(next[k], [&](size_t n) {
+                if (straight[n].a != 0) {
+                    borrowed[k] += Vec3(straight[n]);
+                    ++count;
+                }
+            });
+            borrowed[k] /= static_cast<float>(count);
+        }
+        for (size_t k = 0; k < next.size(); ++k) straight[next[k]] = Vec4(borrowed[k], -1.0f);
+        ring.swap(next);
     }
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {

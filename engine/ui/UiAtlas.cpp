@@ -25,7 +25,8 @@ struct Cell {
     size_t item;
 };
 
-// Shelves, tallest first: simple and tight enough for a few hundred small cells.
+// Shelves, tallest first: simple and tight enough for a few hundred small cells. The height is
+// what the shelves take, rounded up to a multiple of 4 (GL ES 3 takes any size).
 int Pack(std::vector<Cell>& cells) {
     std::vector<Cell*> order;
     for (Cell& cell : cells) order.push_back(&cell);
@@ -42,9 +43,7 @@ int Pack(std::vector<Cell>& cells) {
         x += cell->width;
         shelf = std::max(shelf, cell->height);
     }
-    int height = 1;
-    while (height < y + shelf) height *= 2;
-    return height;
+    return std::max(4, (y + shelf + 3) / 4 * 4);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/app/GlfwPlatform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DentMorphs.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -253,6 +254,39 @@ TEST_F(RenderTest, MorphWeightsChangeTheDrawnShape) {
     EXPECT_NE(before.b, after.b) << "the morph moved the top";
     const Rgb blockTop = AtWorld({2.0f, 2.4f, 0});
     EXPECT_GT(blockTop.b, 60) << "the other renderer of the mesh is not stretched: " << blockTop;
+}
+
+TEST_F(RenderTest, ARefinedBodyDrawsItsCoarseTrianglesUntilADentIsBlendedIn) {
+    MakeCamera();
+    Mesh body = MeshBuilder().RoundedBox({2, 1, 3}, 0.15f, 2, {0.9f, 0.2f, 0.2f, 1}).Build();
+    DentOptions options;
+    options.radius = 0.8f;
+    options.depth = 0.4f;
+    options.layout = DentLayout::Sides;
+    AddDentTargets(body, body.LocalBounds(), options);
+    ASSERT_LT(body.RestIndices().size(), body.indices.size());
+    auto mesh = std::make_shared<const Mesh>(std::move(body));
+    Object* object = GetScene().CreateObject("Car");
+    object->GetTransform().SetPosition({0, 0.5f, 0});
+    auto* car = object->AddComponent<MorphMeshRenderer>();
+    car->SetMesh(mesh);
+    car->SetCastShadow(false);
+
+    Render("dent-rest");
+    EXPECT_EQ(renderer->Stats().triangles, mesh->RestIndices().size() / 3);
+    // The back faces the camera; its middle is where the dent goes deepest.
+    const Vec3 dentCentre{0, 0.5f, -1.5f};
+    const Rgb rest = AtWorld(dentCentre);
+    ASSERT_TRUE(car->SetWeight("DentBack", 1.0f));
+    Render("dent-back");
+    EXPECT_EQ(renderer->Stats().triangles, mesh->TriangleCount()) << "a dent needs the refined triangles";
+    const Rgb dented = AtWorld(dentCentre);
+    EXPECT_GT(std::abs(dented.Luminance() - rest.Luminance()), 8) << "the dent shades the back: " << rest << " " << dented;
+    car->SetWeight("DentBack", 0.0f);
+    Render("dent-rest-again");
+    EXPECT_EQ(renderer->Stats().triangles, mesh->RestIndices().size() / 3);
+    const Rgb again = AtWorld(dentCentre);
+    EXPECT_TRUE(again.r == rest.r && again.g == rest.g && again.b == rest.b) << rest << " " << again;
 }
 
 TEST_F(RenderTest, LostResourcesAreRebuilt) {

@@ -157,12 +157,18 @@ TEST(SideDentTest, EachSideDentPushesItsOwnSideInWithoutOpeningCracks) {
     const Vec3 size{2, 1, 3};
     Mesh mesh = MeshBuilder().RoundedBox(size, 0.15f, 2, Vec4(1)).Build();
     const size_t before = mesh.VertexCount();
+    const std::vector<Vec3> coarsePositions = mesh.positions;
+    const std::vector<uint32_t> coarseTriangles = mesh.indices;
     DentOptions options;
     options.radius = 0.6f;
     options.depth = 0.2f;
     options.layout = DentLayout::Sides;
     AddDentTargets(mesh, mesh.LocalBounds(), options);
     EXPECT_GT(mesh.VertexCount(), before) << "the flat sides were refined";
+    // At rest the coarse triangles still draw the body: over the same vertices, which the
+    // refinement left where they were.
+    EXPECT_EQ(mesh.RestIndices(), coarseTriangles);
+    EXPECT_TRUE(std::equal(coarsePositions.begin(), coarsePositions.end(), mesh.positions.begin()));
     ASSERT_EQ(mesh.MorphTargets().size(), 4u);
 
     // Left, back, right, front: the middle of each side, and the way in.
@@ -175,7 +181,7 @@ TEST(SideDentTest, EachSideDentPushesItsOwnSideInWithoutOpeningCracks) {
         std::map<std::tuple<float, float, float>, Vec3> byPoint;
         for (size_t i = 0; i < mesh.VertexCount(); ++i) {
             const Vec3& p = mesh.positions[i];
-            const Vec3& delta = target.positionDeltas[i];
+            const Vec3 delta = target.PositionDelta(i);
             if (glm::length(p - centres[dent]) >= options.radius) EXPECT_EQ(delta, Vec3(0.0f));
             else EXPECT_GE(glm::dot(delta, inwards), 0.0f);
             deepest = std::max(deepest, glm::dot(delta, inwards));

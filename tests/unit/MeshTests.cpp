@@ -158,7 +158,7 @@ TEST(DentMorphsTest, EachDentPushesItsOwnCornerInwards) {
         int moved = 0;
         for (size_t i = 0; i < mesh.VertexCount(); ++i) {
             const Vec3& p = mesh.positions[i];
-            const Vec3& delta = target.positionDeltas[i];
+            const Vec3 delta = target.PositionDelta(i);
             if (glm::length(p - corners[dent]) >= 0.8f) {
                 EXPECT_EQ(delta, Vec3(0.0f)) << "vertex " << i << " is outside the dent";
                 continue;
@@ -209,7 +209,7 @@ TEST_F(ModelTest, PartsBuildOneMeshWithDents) {
     // at the top stays put.
     for (size_t i = 0; i < mesh.VertexCount(); ++i)
         if (mesh.positions[i].y > 1.35f) {
-            for (const MorphTarget& target : mesh.MorphTargets()) EXPECT_EQ(target.positionDeltas[i], Vec3(0.0f));
+            for (const MorphTarget& target : mesh.MorphTargets()) EXPECT_EQ(target.PositionDelta(i), Vec3(0.0f));
         }
 }
 

@@ -60,9 +60,10 @@ void SetMeshAttributes() {
     glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), Offset(offsetof(GpuVertex, normal)));
     glEnableVertexAttribArray(COLOR);
     glVertexAttribPointer(COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), Offset(offsetof(GpuVertex, color)));
-    for (GLuint i = 0; i < 5; ++i) {
-        glEnableVertexAttribArray(MODEL + i);
-        glVertexAttribDivisor(MODEL + i, 1);
+    // Per instance: the model matrix's columns, the tint, the normal matrix's columns.
+    for (GLuint i = MODEL; i <= NORMAL_MATRIX + 2; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
     }
 }
 
@@ -171,15 +172,25 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     gpu.source = mesh;
     std::vector<GpuVertex> vertices;
     FillVertices(mesh->positions, mesh->normals, *mesh, vertices);
+    // This buffer is drawn with the rest triangles only (a morphing renderer blends every vertex
+    // into a buffer of its own): the vertices a refinement added stay off it.
+    if (!mesh->restIndices.empty())
+        vertices.resize(std::min(vertices.size(), size_t(*std::max_element(mesh->restIndices.begin(), mesh->restIndices.end())) + 1));
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GpuVertex)), vertices.data(), GL_STATIC_DRAW);
+    // One index buffer: every triangle, then the rest triangles when the mesh has its own.
+    const size_t allBytes = mesh->indices.size() * sizeof(uint32_t);
+    const size_t restBytes = mesh->restIndices.size() * sizeof(uint32_t);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(allBytes + restBytes), nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(allBytes), mesh->indices.data());
+    if (restBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(allBytes), GLsizeiptr(restBytes), mesh->restIndices.data());
     SetMeshAttributes();
     glBindVertexArray(0);
     gpu.indexCount = GLsizei(mesh->indices.size());
+    gpu.restIndexCount = GLsizei(mesh->RestIndices().size());
+    gpu.restIndexOffset = restBytes ? allBytes : 0;
     return gpu;
 }
 
@@ -304,8 +315,9 @@ void GlRenderer::DrawScene(Scene& scene, Vec2i framebuffer) {
     // own. A stable sort by key then gives each batch its instances in a row, in scene order.
     struct Entry {
         uint32_t key;
-        GpuMesh* mesh;
         GLuint vao;
+        GLsizei indexCount;
+        size_t indexOffset;
         Instance instance;
     };
     std::vector<Entry> entries;
@@ -317,13 +329,15 @@ void GlRenderer::DrawScene(Scene& scene, Vec2i framebuffer) {
         const std::shared_ptr<const Mesh>& mesh = renderer->GetMesh();
         if (!mesh || mesh->indices.empty()) continue;
         const Mat4 model = renderer->GetTransform().LocalToWorld();
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        const Instance instance{model, renderer->GetColor(), {normalMatrix[0], normalMatrix[1], normalMatrix[2]}};
         GpuMesh& gpu = Upload(mesh);
         if (const std::vector<float>* weights = renderer->ActiveMorphWeights())
-            entries.push_back({nextKey++, &gpu, MorphVao(*renderer, mesh, gpu, *weights), {model, renderer->GetColor()}});
+            entries.push_back({nextKey++, MorphVao(*renderer, mesh, gpu, *weights), gpu.indexCount, 0, instance});
         else {
             auto [it, added] = keys.try_emplace(mesh.get(), nextKey);
             if (added) ++nextKey;
-            entries.push_back({it->second, &gpu, gpu.vao, {model, renderer->GetColor()}});
+            entries.push_back({it->second, gpu.vao, gpu.restIndexCount, gpu.restIndexOffset, instance});
         }
         if (renderer->CastShadow()) AddBlob(*mesh, model);
     }
@@ -332,7 +346,7 @@ void GlRenderer::DrawScene(Scene& scene, Vec2i framebuffer) {
     batches.clear();
     for (size_t i = 0; i < entries.size(); ++i) {
         if (i == 0 || entries[i].key != entries[i - 1].key)
-            batches.push_back({entries[i].mesh, entries[i].vao, uint32_t(i), 0});
+            batches.push_back({entries[i].vao, entries[i].indexCount, entries[i].indexOffset, uint32_t(i), 0});
         ++batches.back().instanceCount;
         instances.push_back(entries[i].instance);
     }
@@ -359,10 +373,10 @@ void GlRenderer::DrawScene(Scene& scene, Vec2i framebuffer) {
         for (const Batch& batch : batches) {
             glBindVertexArray(batch.vao);
             BindInstances(batch.firstInstance);
-            glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+            glDrawElementsInstanced(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, Offset(batch.indexOffset),
                                     GLsizei(batch.instanceCount));
             ++stats.drawCalls;
-            stats.triangles += uint32_t(batch.mesh->indexCount / 3) * batch.instanceCount;
+            stats.triangles += uint32_t(batch.indexCount / 3) * batch.instanceCount;
         }
     }
     DrawShadows(viewProjection);
@@ -377,6 +391,9 @@ void GlRenderer::BindInstances(uint32_t firstInstance) const {
         glVertexAttribPointer(GlShaders::MODEL + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               Offset(base + offsetof(Instance, model) + column * sizeof(Vec4)));
     glVertexAttribPointer(GlShaders::TINT, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, tint)));
+    for (GLuint column = 0; column < 3; ++column)
+        glVertexAttribPointer(GlShaders::NORMAL_MATRIX + column, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              Offset(base + offsetof(Instance, normalMatrix) + column * sizeof(Vec3)));
 }
 
 void GlRenderer::AddBlob(const Mesh& mesh, const Mat4& model) {

@@ -2,8 +2,10 @@
 // GlRenderer: draws the frame with OpenGL ES 3.0 (WebGL 2 in the browser). Needs a current
 // context when made, used and destroyed.
 //   scene pass  the main camera's view; renderers that share a mesh go out as one instanced
-//               draw (model matrix and tint per instance); morphing renderers are blended on
-//               the CPU into a buffer of their own; then one draw of soft shadow blobs
+//               draw (model and normal matrices and tint per instance) of the mesh's rest
+//               triangles; morphing renderers are blended on the CPU into a buffer of their
+//               own, uploaded when their weights change, and draw every triangle; then one
+//               draw of soft shadow blobs
 //   UI pass     pixel space, alpha blended, one draw per UiDrawCommand; bitmaps upload once
 //               per version
 // GL objects are made on first use; InvalidateResources drops them all and they are rebuilt at
@@ -52,7 +54,9 @@ private:
     struct GpuMesh {
         std::weak_ptr<const Mesh> source;  // the key's mesh while it lives
         GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
-        GLsizei indexCount = 0;
+        GLsizei indexCount = 0;                        // all triangles, from the buffer's start
+        GLsizei restIndexCount = 0;                    // the rest triangles, after them
+        size_t restIndexOffset = 0;                    // in bytes
         uint64_t lastUsed = 0;
     };
     struct GpuMorph {
@@ -70,14 +74,16 @@ private:
     struct Instance {
         Mat4 model;
         Vec4 tint;
+        Vec3 normalMatrix[3];  // columns: per instance, so no vertex has to invert the model
     };
     struct Blob {
         Vec4 centreAxis;
         Vec4 axisHeight;
     };
     struct Batch {
-        GpuMesh* mesh;
         GLuint vao;  // the mesh's, or a morphing renderer's own
+        GLsizei indexCount;
+        size_t indexOffset;  // in bytes
         uint32_t firstInstance, instanceCount;
     };
 

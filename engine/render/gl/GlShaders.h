@@ -6,7 +6,7 @@
 namespace Engine::GlShaders {
 
 // Attribute locations shared by the lit shader and the vertex layouts.
-constexpr unsigned POSITION = 0, NORMAL = 1, COLOR = 2, MODEL = 3 /* 3..6 */, TINT = 7;
+constexpr unsigned POSITION = 0, NORMAL = 1, COLOR = 2, MODEL = 3 /* 3..6 */, TINT = 7, NORMAL_MATRIX = 8 /* 8..10 */;
 
 inline constexpr const char* LIT_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -17,13 +17,16 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
+layout(location = 8) in vec3 aNormalMatrix0;
+layout(location = 9) in vec3 aNormalMatrix1;
+layout(location = 10) in vec3 aNormalMatrix2;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    // Inverse transpose: normals stay at right angles to squashed surfaces.
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // The model's inverse transpose: normals stay at right angles to squashed surfaces.
+    vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
     vColor = aColor * aTint;
     gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
 }
