@@ -32,6 +32,23 @@ void Image::Build(UiBuildContext& context, const RectTransform& rect) {
     const Vec4 drawColor = DrawColor();
     UiRect r = rect.LocalPixelRect();
     if (drawColor.a <= 0 || r.size.x <= 0 || r.size.y <= 0) return;
+    cache.BeginKey();
+    cache.AddPointer(&context.atlas);
+    cache.AddPointer(s);
+    cache.Add(drawColor);
+    cache.Add(r.min);
+    cache.Add(r.size);
+    cache.Add(rect.Matrix());
+    cache.Add(rect.Frame().scale);
+    cache.AddWord(static_cast<uint32_t>(type));
+    cache.AddWord(static_cast<uint32_t>(fillMethod));
+    cache.Add(fillAmount);
+    cache.AddWord(static_cast<uint32_t>(fillOrigin));
+    cache.AddWord(fillClockwise);
+    cache.AddWord(preserveAspect);
+    cache.Add(borderScale);
+    if (cache.Replay(context.list)) return;
+    cache.BeginBuild(context.list);
     const uint32_t color = PackColor(drawColor);
     const Vec2 uvMin = s ? s->uvMin : context.atlas.WhiteUv();
     const Vec2 uvMax = s ? s->uvMax : context.atlas.WhiteUv();
@@ -52,6 +69,7 @@ void Image::Build(UiBuildContext& context, const RectTransform& rect) {
     } else {
         AddRect(context, rect, r.min, r.Max(), UvAt(uvMin, uvMax, {0, 0}), UvAt(uvMin, uvMax, {1, 1}), color);
     }
+    cache.EndBuild(context.list);
 }
 
 void Image::BuildSliced(UiBuildContext& context, const RectTransform& rect, const AtlasSprite& s, const UiRect& r,

@@ -11,6 +11,7 @@
 
 #include "engine/core/EnumInfo.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicCache.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRef.h"
 
@@ -54,6 +55,7 @@ private:
                      uint32_t c);
 
     SpriteLookup spriteLookup;
+    GraphicCache cache;
 };
 
 }  // namespace Engine

@@ -157,6 +157,7 @@ bool Text::Arrange(const UiAtlas& atlas, float scale, Vec2 rectSize, bool emit) 
     if (!emit) return fits;
 
     quads.clear();
+    ++layoutCount;
     blockSize = Vec2(widest, blockHeight) * scale;
     lineCount = static_cast<int>(lines.size());
     const int column = static_cast<int>(alignment) % 3;
@@ -238,6 +239,8 @@ const std::vector<TextQuad>& Text::Layout() {
     RectTransform* rect = GetRectTransform();
     if (!rect) {
         quads.clear();
+        ++layoutCount;
+        laidAtlas = nullptr;  // the cleared quads are not a layout of anything: lay out afresh next time
         return quads;
     }
     rect->Refresh();
@@ -251,6 +254,19 @@ void Text::Build(UiBuildContext& context, const RectTransform& rect) {
     if (quads.empty() || main.a <= 0) return;
     const float scale = rect.Frame().scale;
     const Vec2 origin = rect.LocalPixelRect().min;
+    cache.BeginKey();
+    cache.AddPointer(&context.atlas);
+    cache.AddCount(layoutCount);
+    cache.Add(scale);
+    cache.Add(origin);
+    cache.Add(rect.Matrix());
+    cache.Add(main);
+    cache.Add(shadowColor);
+    cache.Add(shadowOffset);
+    cache.Add(outlineWidth);
+    cache.Add(outlineColor);
+    if (cache.Replay(context.list)) return;
+    cache.BeginBuild(context.list);
     auto emit = [&](const TextQuad& quad, Vec2 offset, uint32_t color) {
         const Vec2 min = origin + (quad.min + offset) * scale, max = origin + (quad.max + offset) * scale;
         const Vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
@@ -273,6 +289,7 @@ void Text::Build(UiBuildContext& context, const RectTransform& rect) {
     const uint32_t glyphColor = PackColor(main);
     const uint32_t spriteColor = PackColor(Vec4(1.0f, 1.0f, 1.0f, main.a));
     for (const TextQuad& quad : quads) emit(quad, Vec2(0.0f), quad.sprite ? spriteColor : glyphColor);
+    cache.EndBuild(context.list);
 }
 
 }  // namespace Engine

@@ -15,6 +15,7 @@
 
 #include "engine/core/EnumInfo.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicCache.h"
 
 namespace Engine {
 
@@ -99,6 +100,9 @@ private:
     float usedSize = 0;
     Vec2 blockSize{0.0f};
     int lineCount = 0;
+    // Counts the layouts that replaced `quads`: part of the kept triangles' key.
+    uint64_t layoutCount = 0;
+    GraphicCache cache;
 };
 
 }  // namespace Engine

@@ -124,9 +124,20 @@ void UiSystem::Visit(Object& object, RectTransform& parent) {
 
 void UiSystem::Collect(Object& object, RectTransform& rect) {
     if (!object.GetComponent<Graphic>()) return;  // remembered by the object: most UI objects have none
-    for (const auto& component : object.Components())
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get()))
-            if (graphic->IsEnabled() && graphic->IsAlive()) order.push_back({graphic, &rect});
+    for (const auto& component : object.Components()) {
+        Component& candidate = *component;
+        if (!IsGraphicType(typeid(candidate), candidate)) continue;
+        auto& graphic = static_cast<Graphic&>(candidate);
+        if (graphic.IsEnabled() && graphic.IsAlive()) order.push_back({&graphic, &rect});
+    }
+}
+
+bool UiSystem::IsGraphicType(const std::type_info& type, Component& sample) {
+    for (const auto& [known, isGraphic] : graphicTypes)
+        if (known == &type) return isGraphic;
+    const bool isGraphic = dynamic_cast<Graphic*>(&sample) != nullptr;
+    graphicTypes.emplace_back(&type, isGraphic);
+    return isGraphic;
 }
 
 void UiSystem::RaycastAll(Vec2 screenPoint, std::vector<Graphic*>& out) {

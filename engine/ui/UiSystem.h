@@ -10,6 +10,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -66,6 +68,7 @@ private:
     void Visit(Object& object, RectTransform& rect);
     void Collect(Object& object, RectTransform& rect);
     Button* ButtonAt(Vec2 screenPoint);
+    bool IsGraphicType(const std::type_info& type, Component& sample);
 
     Assets& assets;
     Platform& platform;
@@ -79,6 +82,9 @@ private:
     };
     std::vector<Entry> order;
     std::vector<Graphic*> hits;
+    // Whether components of a type are Graphics, by type: asking each component every layout
+    // pass (a dynamic_cast) cost more than the rest of the pass.
+    std::vector<std::pair<const std::type_info*, bool>> graphicTypes;
     Ref<Button> pressed;
     bool pressedOver = false;
     std::set<std::string> warned;

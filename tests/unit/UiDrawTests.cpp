@@ -1,7 +1,10 @@
 // The UI system's order: ray casts (topmost first, skipping what is inactive or not a target)
-// and the draw list (canvas sort order, then the hierarchy; one atlas for everything).
+// and the draw list (canvas sort order, then the hierarchy; one atlas for everything); graphics
+// that keep their triangles between frames draw every change as a fresh graphic would.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "support/UiFixture.h"
@@ -120,6 +123,126 @@ TEST_F(UiDrawTest, AScreenOfTwoHundredMixedElementsIsOneDrawCall) {
     App().Step(3);
     EXPECT_EQ(list.vertices.data(), storage);
     EXPECT_EQ(list.vertices.size(), vertices);
+}
+
+// A small screen of every kind of kept graphic under one group, and what a change does to it.
+struct KeptScreen {
+    Object* canvas;
+    RectTransform* group;
+    Image* panel;
+    Image* bar;
+    Image* dial;
+    Image* face;
+    Button* button;
+    Text* label;
+};
+
+struct DrawnList {
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<UiDrawCommand> commands;
+};
+
+// Bit for bit, so a kept triangle that is merely close to the fresh one fails too.
+void ExpectSameList(const DrawnList& kept, const DrawnList& fresh) {
+    ASSERT_EQ(kept.vertices.size(), fresh.vertices.size());
+    ASSERT_EQ(kept.commands.size(), fresh.commands.size());
+    EXPECT_EQ(std::memcmp(kept.vertices.data(), fresh.vertices.data(), kept.vertices.size() * sizeof(UiVertex)), 0);
+    EXPECT_EQ(kept.indices, fresh.indices);
+    for (size_t i = 0; i < kept.commands.size(); ++i) {
+        EXPECT_EQ(kept.commands[i].texture, fresh.commands[i].texture);
+        EXPECT_EQ(kept.commands[i].firstIndex, fresh.commands[i].firstIndex);
+        EXPECT_EQ(kept.commands[i].indexCount, fresh.commands[i].indexCount);
+    }
+}
+
+class UiKeptDrawTest : public UiTest {
+protected:
+    KeptScreen MakeScreen() {
+        KeptScreen screen;
+        screen.canvas = MakeCanvas();
+        screen.group = MakeBox(screen.canvas, "Group", {0, 100}, {800, 900});
+        Object* group = &screen.group->GetObject();
+        screen.panel = MakeImage(group, "Panel", {0, 0}, {700, 800}, "Panel");
+        screen.panel->type = ImageType::Sliced;
+        screen.bar = MakeImage(group, "Bar", {0, -300}, {500, 40});
+        screen.bar->type = ImageType::Filled;
+        screen.bar->fillAmount = 0.4f;
+        screen.bar->GetRectTransform()->SetPivot({0, 0.5f});  // so a wider bar keeps its corner
+        screen.dial = MakeImage(group, "Dial", {-200, 200}, {200, 150}, "Coin");
+        screen.dial->type = ImageType::Filled;
+        screen.dial->fillMethod = FillMethod::Radial360;
+        screen.dial->fillAmount = 0.6f;
+        screen.face = MakeImage(group, "Button", {200, 200}, {200, 120}, "Button");
+        screen.face->type = ImageType::Sliced;
+        screen.button = screen.face->GetObject().AddComponent<Button>();
+        screen.label = MakeBox(group, "Label", {0, -100}, {600, 160})->GetObject().AddComponent<Text>();
+        screen.label->text = "<sprite name=\"Coin\"> 1250 coins";
+        screen.label->fontSize = 50;
+        screen.label->outlineWidth = 3;
+        screen.label->shadowOffset = {2, -4};
+        return screen;
+    }
+    DrawnList Draw() {
+        App().Step();
+        const UiDrawList& list = App().GetUiDrawList();
+        return {list.vertices, list.indices, list.commands};
+    }
+};
+
+TEST_F(UiKeptDrawTest, EveryChangeDrawsAsAFreshScreenWould) {
+    struct Case {
+        const char* what;
+        std::function<void(KeptScreen&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](KeptScreen&) {}},
+        {"an image's colour field", [](KeptScreen& s) { s.panel->color = Vec4(0.2f, 0.5f, 1.0f, 0.8f); }},
+        {"a sprite", [](KeptScreen& s) { s.panel->SetSprite("Button"); }},
+        {"an image type", [](KeptScreen& s) { s.panel->type = ImageType::Simple; }},
+        {"preserveAspect", [](KeptScreen& s) { s.dial->preserveAspect = true; }},
+        {"borderScale", [](KeptScreen& s) { s.face->borderScale = 0.5f; }},
+        {"fillAmount", [](KeptScreen& s) { s.bar->fillAmount = 0.75f; s.dial->fillAmount = 0.2f; }},
+        {"the fill method", [](KeptScreen& s) { s.bar->fillMethod = FillMethod::Vertical; }},
+        {"the fill origin", [](KeptScreen& s) { s.bar->fillOrigin = 1; }},
+        {"the fill direction", [](KeptScreen& s) { s.dial->fillClockwise = false; }},
+        {"an image's size", [](KeptScreen& s) { s.bar->GetRectTransform()->SetSizeDelta({300, 40}); }},
+        {"an image's pivot", [](KeptScreen& s) { s.bar->GetRectTransform()->SetPivot({0.5f, 0.5f}); }},
+        {"the text field", [](KeptScreen& s) { s.label->text = "<sprite name=\"Coin\"> 1251 coins"; }},
+        {"the font size", [](KeptScreen& s) { s.label->fontSize = 40; }},
+        {"the alignment", [](KeptScreen& s) { s.label->alignment = TextAlignment::TopLeft; }},
+        {"the text's colour alpha", [](KeptScreen& s) { s.label->color.a = 0.5f; }},
+        {"the outline colour", [](KeptScreen& s) { s.label->outlineColor = Vec4(1, 0, 0, 1); }},
+        {"the outline width", [](KeptScreen& s) { s.label->outlineWidth = 5; }},
+        {"the shadow colour", [](KeptScreen& s) { s.label->shadowColor = Vec4(0, 0, 1, 0.7f); }},
+        {"the shadow offset", [](KeptScreen& s) { s.label->shadowOffset = {-3, -3}; }},
+        {"the text's pivot", [](KeptScreen& s) { s.label->GetRectTransform()->SetPivot({0.2f, 0.7f}); }},
+        {"the text's rect", [](KeptScreen& s) { s.label->GetRectTransform()->SetSizeDelta({300, 200}); }},
+        {"the group's anchored position", [](KeptScreen& s) { s.group->SetAnchoredPosition({-60, 20}); }},
+        {"the group's Transform moved", [](KeptScreen& s) { s.group->GetTransform().SetLocalPosition({40, -30, 0}); }},
+        {"the group's scale and rotation",
+         [](KeptScreen& s) {
+             s.group->GetTransform().SetLocalScale(Vec3(0.8f, 1.1f, 1.0f));
+             s.group->GetTransform().SetLocalEulerAngles({0, 0, 15});
+         }},
+        {"a button that stops being interactable", [](KeptScreen& s) { s.button->interactable = false; }},
+        {"the framebuffer", [this](KeptScreen&) { SetFramebuffer({720, 1600}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFramebuffer({540, 960});
+        KeptScreen kept = MakeScreen();
+        Draw();
+        Draw();  // the triangles are kept now
+        c.change(kept);
+        const DrawnList afterChange = Draw();
+        App().GetScene().DestroyImmediate(kept.canvas);
+
+        KeptScreen fresh = MakeScreen();
+        c.change(fresh);
+        ExpectSameList(afterChange, Draw());
+        App().GetScene().DestroyImmediate(fresh.canvas);
+    }
 }
 
 }  // namespace
