@@ -30,16 +30,7 @@ protected:
     Engine::AudioDevice& Audio() { return App().GetAudio(); }
     UI::UITemplate& Screen() { return *App().GetScene().FindObjectOfType<UI::UITemplate>(); }
     const char* State() { return GameBrain::Instance()->GetStateBrain().CurrentState()->Name(); }
-    Engine::Object* Find(const std::string& name) {
-        Engine::Object* found = nullptr;
-        auto visit = [&](auto& self, Engine::Object& object) -> void {
-            if (found) return;
-            if (object.GetName() == name) found = &object;
-            for (const auto& child : object.Children()) self(self, *child);
-        };
-        for (const auto& root : App().GetScene().Roots()) visit(visit, *root);
-        return found;
-    }
+    Engine::Object* Find(const std::string& name) { return TestSupport::FindIncludingInactive(App().GetScene(), name); }
     Panels ShownPanels() {
         Panels shown;
         for (const char* name : {"MainMenuPanel", "GameplayPanel", "PausePanel", "SuccessPanel", "FailPanel"})

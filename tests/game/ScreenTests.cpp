@@ -38,16 +38,7 @@ protected:
     UI::UITemplate& Screen() { return *world.App().GetScene().FindObjectOfType<UI::UITemplate>(); }
     UI::UIBrain& Ui() { return *UI::UIBrain::Instance(); }
     GAME::Scripts::LevelSenario& Senario() { return *GAME::Scripts::LevelSenario::Instance(); }
-    Engine::Object* Find(const std::string& name) {
-        Engine::Object* found = nullptr;
-        auto visit = [&](auto& self, Engine::Object& object) -> void {
-            if (found) return;
-            if (object.GetName() == name) found = &object;
-            for (const auto& child : object.Children()) self(self, *child);
-        };
-        for (const auto& root : world.App().GetScene().Roots()) visit(visit, *root);
-        return found;
-    }
+    Engine::Object* Find(const std::string& name) { return TestSupport::FindIncludingInactive(world.App().GetScene(), name); }
     // Presses and releases the pointer on the middle of a UI object, as a finger would.
     void Tap(const std::string& name) {
         Engine::Object* object = Find(name);

@@ -61,14 +61,8 @@ public:
         return int(colors.size());
     }
     Engine::RectTransform* Find(const std::string& name) {
-        Engine::RectTransform* found = nullptr;
-        auto visit = [&](auto& self, Engine::Object& object) -> void {
-            if (found) return;
-            if (object.GetName() == name) found = object.GetComponent<Engine::RectTransform>();
-            for (const auto& child : object.Children()) self(self, *child);
-        };
-        for (const auto& root : app->GetScene().Roots()) visit(visit, *root);
-        return found;
+        Engine::Object* object = TestSupport::FindIncludingInactive(app->GetScene(), name);
+        return object ? object->GetComponent<Engine::RectTransform>() : nullptr;
     }
     bool Step(int frames) {
         for (int i = 0; i < frames; ++i) app->Frame();

@@ -70,4 +70,16 @@ Engine::HeadlessApp& GameWorld::Boot() {
     return *app;
 }
 
+Engine::Object* FindIncludingInactive(const Engine::Scene& scene, std::string_view name) {
+    auto visit = [&](auto& self, Engine::Object& object) -> Engine::Object* {
+        if (object.GetName() == name) return &object;
+        for (const auto& child : object.Children())
+            if (Engine::Object* found = self(self, *child)) return found;
+        return nullptr;
+    };
+    for (const auto& root : scene.Roots())
+        if (Engine::Object* found = visit(visit, *root)) return found;
+    return nullptr;
+}
+
 }  // namespace TestSupport

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/app/HeadlessApp.h"
 
@@ -27,6 +28,10 @@ private:
 
 // Options of a headless app on these folders with its store in memory (no file is written).
 Engine::HeadlessApp::Options HeadlessOptions(const std::filesystem::path& dataDir, const std::filesystem::path& userDir);
+
+// The first object of that name, depth-first over the scene's roots, hidden ones included
+// (the scene's own Find skips inactive objects, and tests look at hidden panels).
+Engine::Object* FindIncludingInactive(const Engine::Scene& scene, std::string_view name);
 
 // The game's own data folder.
 std::filesystem::path GameDataFolder();
