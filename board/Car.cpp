@@ -10,6 +10,7 @@
 #include "board/LevelSenario.h"
 #include "board/PatrolObstacle.h"
 #include "core/GameBrain.h"
+#include "emergency/SoundBrain.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -31,6 +32,8 @@ constexpr int DENT_LEFT = 0;
 constexpr int DENT_BACK = 1;
 constexpr int DENT_RIGHT = 2;
 constexpr int DENT_FRONT = 3;
+
+using Quillmoor::Core::Sounds::SoundBrain;
 
 Car* AsCar(ICar* car) { return dynamic_cast<Car*>(car); }
 
@@ -56,6 +59,7 @@ void Car::StartMove(std::shared_ptr<CarCallback> callback, Vec2i direction) {
     targetSlot = callback->secondSlot;
     auto sequence = NewSequence(this);
     GameEvents::OnCarMoveStart.Raise();
+    SoundBrain::Play(Enum_Sounds::CarMove);
     Engine::Object& car = GetObject();
     const Vec3 end = callback->secondSlot->GetObject().GetTransform().Position();
     if (direction.x != 0) {
@@ -133,6 +137,7 @@ void Car::DestroyCars(std::shared_ptr<CarCallback> callback, Vec2i direction) {
 
     NewSequence(this)
         .Append(Engine::Tweens::Move(&first, contact, 0.2f))
+        .AppendCallback([] { SoundBrain::Play(Enum_Sounds::HitCar); })
         .Append(Engine::Tweens::Value<float>(
             this, [firstBlend] { return *firstBlend; },
             [firstBlend, firstRef, firstDent](float v) {
@@ -267,6 +272,7 @@ void Car::OnMergeAnimPoint() {
         middle = (first->GetObject().GetTransform().Position() + second->GetObject().GetTransform().Position()) * 0.5f;
     if (first) first->GetObject().SetActive(false);
     if (second) second->GetObject().SetActive(false);
+    SoundBrain::Play(Enum_Sounds::Merge);
     if (auto* money = Quillmoor::Core::Money::MoneyBrain::Instance()) money->OnCarMergePoint(middle);
     auto& scene = Engine::App::Current().GetScene();
     if (first) scene.Destroy(&first->GetObject());
@@ -307,8 +313,10 @@ void Car::StartHitOtherCar(std::shared_ptr<CarCallback> callback, Vec2i directio
     if (auto* animator = RootAnimator()) animator->SetTrigger(triggers.hitTo);
     if (Car* car = AsCar(other))
         if (auto* animator = car->RootAnimator()) animator->SetTrigger(triggers.getHitFrom);
+    // The thump and the angry emoji come as the lunge reaches the other car.
     Engine::Ref<ICar> otherRef(other);
     NewSequence(this).AppendInterval(0.1f).OnComplete([otherRef] {
+        SoundBrain::Play(Enum_Sounds::HitCar);
         if (ICar* car = otherRef.Get())
             if (auto* ui = Quillmoor::Core::UI::UIBrain::Instance()) ui->ExecuteAngryEmoji(car->GetObject());
     });

@@ -24,6 +24,7 @@ enum class Enum_Sounds : int32_t {
     Win = 5,
     Fail = 6,
     CarMove = 7,
+    Star = 8,
 };
 enum class Enum_PoolObject : int32_t { CoinImage = 0 };
 enum class Enum_LevelType : int32_t { Name = 0, Bonus = 1, Id = 2 };
@@ -76,6 +77,7 @@ struct EnumInfo<Enum_Sounds> {
         {"Win", Enum_Sounds::Win},
         {"Fail", Enum_Sounds::Fail},
         {"CarMove", Enum_Sounds::CarMove},
+        {"Star", Enum_Sounds::Star},
     };
 };
 

@@ -20,10 +20,12 @@
 #include "core/SceneLoader.h"
 #include "core/pool/PoolBrain.h"
 #include "emergency/CameraFollower.h"
+#include "emergency/CameraShake.h"
 #include "emergency/Emergency.h"
 #include "emergency/PathFollower.h"
 #include "emergency/SirenLights.h"
 #include "emergency/SoundBrain.h"
+#include "ui/BalancePunch.h"
 #include "ui/UIBrain.h"
 #include "ui/ScreenFollower.h"
 #include "ui/UITemplate.h"
@@ -123,6 +125,14 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
         .Field("offset", &GAME::Scripts::CameraFollower::offset)
         .Field("canFollowX", &GAME::Scripts::CameraFollower::canFollowX)
         .Field("canFollow", &GAME::Scripts::CameraFollower::canFollow);
+    registry.Register<GAME::Scripts::CameraShake>("CameraShake")
+        .Field("amplitude", &GAME::Scripts::CameraShake::amplitude)
+        .Field("duration", &GAME::Scripts::CameraShake::duration)
+        .Field("frequency", &GAME::Scripts::CameraShake::frequency);
+    registry.Register<UI::BalancePunch>("BalancePunch")
+        .Field("target", &UI::BalancePunch::target)
+        .Field("punchScale", &UI::BalancePunch::punchScale)
+        .Field("punchSeconds", &UI::BalancePunch::punchSeconds);
     registry.Register<UI::UIBrain>("UIBrain")
         .Field("mainCanvas", &UI::UIBrain::mainCanvas)
         .Field("ambulanceEmojies", &UI::UIBrain::ambulanceEmojies)

@@ -427,6 +427,8 @@ void Emergency::StartHitOtherCar(std::shared_ptr<CarCallback> callback, Vec2i di
     if (auto* animator = hitAnimator.Get()) animator->SetTrigger(triggers.hitTo);
     if (other)
         if (auto* animator = other->GetObject().GetComponent<Engine::Animator>()) animator->SetTrigger(triggers.getHitFrom);
+    // The thump comes as the lunge reaches the other car, as an ordinary car's bump does.
+    Engine::Tweens::DelayedCall(this, 0.1f, [] { Sound(Enum_Sounds::HitCar, true); });
 }
 
 // The bump clip's end calls it.

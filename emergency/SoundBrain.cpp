@@ -42,6 +42,10 @@ void SoundBrain::PlaySound(Enum_Sounds soundName) {
         if (auto* source = holder->audioSource.Get()) source->Play();
 }
 
+void SoundBrain::Play(Enum_Sounds soundName) {
+    if (SoundBrain* sounds = Instance()) sounds->PlaySound(soundName);
+}
+
 void SoundBrain::StopSound(Enum_Sounds soundName) {
     if (SoundsHolder* holder = FindSound(soundName))
         if (auto* source = holder->audioSource.Get()) source->Stop();

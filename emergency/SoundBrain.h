@@ -39,6 +39,8 @@ public:
 
     // Plays the sound from its start (again from the start if it is playing).
     void PlaySound(Enum_Sounds soundName);
+    // PlaySound on the game's sound service; a game without one plays nothing.
+    static void Play(Enum_Sounds soundName);
     void StopSound(Enum_Sounds soundName);
     void StopAllSound();
 

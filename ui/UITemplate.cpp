@@ -101,10 +101,11 @@ int UITemplate::StarCount(float rate) {
 }
 
 // The stars shrink into place one after another, each fading in over the first 0.5 s of its
-// 0.7 s; those beyond the count stay invisible.
+// 0.7 s and chiming as it lands; those beyond the count stay invisible.
 void UITemplate::OnSuccess() {
     _starsSeq.Kill(false);
     ChangeUI(successParent);
+    Sounds::SoundBrain::Play(Enum_Sounds::Win);
     const auto* senario = GAME::Scripts::LevelSenario::Instance();
     const auto* levels = LevelBrain();
     const float movesLeft = senario ? static_cast<float>(senario->CurrentMoveCount()) : 0.0f;
@@ -124,11 +125,15 @@ void UITemplate::OnSuccess() {
         Engine::Image* star = stars[static_cast<size_t>(i)].Get();
         if (!star) continue;
         sequence.Append(Engine::Tweens::Scale(&star->GetObject(), Engine::Vec3(1.0f), 0.7f))
-            .Join(Engine::Tweens::Color(&star->GetObject(), Engine::Vec4(1.0f), 0.5f));
+            .Join(Engine::Tweens::Color(&star->GetObject(), Engine::Vec4(1.0f), 0.5f))
+            .AppendCallback([] { Sounds::SoundBrain::Play(Enum_Sounds::Star); });
     }
     _starsSeq = sequence;
 }
-void UITemplate::OnFail() { ChangeUI(failParent); }
+void UITemplate::OnFail() {
+    ChangeUI(failParent);
+    Sounds::SoundBrain::Play(Enum_Sounds::Fail);
+}
 
 std::string UITemplate::LevelTitle(const Level::LevelData& level, int levelNumber) {
     switch (level.levelNameType) {

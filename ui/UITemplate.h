@@ -1,6 +1,7 @@
 #pragma once
 // UITemplate: the puzzle screen. It follows the game state: each state's panel is shown when
-// the state is entered and the panel shown before is hidden. Its button handlers pause, resume,
+// the state is entered and the panel shown before is hidden; the win and the loss sound as their
+// panels show, and each success star chimes as it lands. Its button handlers pause, resume,
 // restart and move on to the next level.
 #include <string>
 #include <vector>

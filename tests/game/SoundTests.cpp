@@ -40,8 +40,8 @@ TEST_F(SoundTest, LoadsEveryDefinitionAsAChildSourceAndStartsOnlyTheAmbience) {
     std::vector<std::string> children;
     for (const auto& child : Brain().GetObject().Children()) children.push_back(child->GetName());
     EXPECT_EQ(children, (std::vector<std::string>{"Ambiance", "AmbulanceLongMove", "AmbulanceMove", "CarMove", "Fail",
-                                                  "HitCar", "Merge", "Win"}));
-    ASSERT_EQ(Brain().soundClasses.size(), 8u);
+                                                  "HitCar", "Merge", "Star", "Win"}));
+    ASSERT_EQ(Brain().soundClasses.size(), 9u);
     for (const auto& holder : Brain().soundClasses) {
         EXPECT_EQ(holder.audioSource->GetObject().GetName(), holder.data->audioName);
         EXPECT_EQ(holder.audioSource->clip, holder.data->audioClip);

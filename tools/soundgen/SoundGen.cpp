@@ -205,6 +205,17 @@ Buffer CarMove() {
     return b;
 }
 
+// A star landing: a short bright twinkle, a high bell note with a quick upper sparkle.
+Buffer Star() {
+    constexpr double LENGTH = 0.4;
+    Buffer b = Silence(LENGTH);
+    const std::vector<double> bell{1.0, 0.0, 0.3, 0.0, 0.0, 0.08};
+    AddTone(b, 0.0, LENGTH, Constant(1318.5), bell, Pluck(0.003, 0.09), 0.8);
+    AddTone(b, 0.04, LENGTH - 0.04, Constant(1975.5), {1.0, 0.0, 0.2}, Pluck(0.003, 0.06), 0.45);
+    Finish(b, 0.55);
+    return b;
+}
+
 std::vector<int16_t> ToPcm(const Buffer& b) {
     std::vector<int16_t> pcm(b.size());
     for (size_t i = 0; i < b.size(); ++i)
@@ -221,7 +232,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, Buffer (*)()> clips[] = {
         {"HitCar", HitCar}, {"AmbulanceMove", AmbulanceMove}, {"Merge", Merge},
         {"Ambiance", Ambiance}, {"AmbulanceLongMove", AmbulanceLongMove}, {"Win", Win},
-        {"Fail", Fail}, {"CarMove", CarMove},
+        {"Fail", Fail}, {"CarMove", CarMove}, {"Star", Star},
     };
     for (const auto& [name, make] : clips) {
         const Engine::AudioClip clip(name, RATE, 1, ToPcm(make()));
