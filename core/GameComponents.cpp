@@ -25,6 +25,7 @@
 #include "emergency/SirenLights.h"
 #include "emergency/SoundBrain.h"
 #include "ui/UIBrain.h"
+#include "ui/AudioToggle.h"
 #include "ui/ScreenFollower.h"
 #include "ui/UITemplate.h"
 #include "upgrade/BuildSlot.h"
@@ -100,6 +101,9 @@ void RegisterCityComponents(Engine::ComponentRegistry& registry) {
         .Field("step1Finger", &UpgradeTutorial::step1Finger)
         .Field("step2Finger", &UpgradeTutorial::step2Finger)
         .Field("upgradeSceneCamera", &UpgradeTutorial::upgradeSceneCamera);
+    registry.Register<UI::AudioToggle>("AudioToggle")
+        .Field("soundOn", &UI::AudioToggle::soundOn)
+        .Field("soundOff", &UI::AudioToggle::soundOff);
     registry.Register<UI::ScreenFollower>("ScreenFollower")
         .Field("target", &UI::ScreenFollower::target)
         .Field("worldOffset", &UI::ScreenFollower::worldOffset);
@@ -122,7 +126,11 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<GAME::Scripts::CameraFollower>("CameraFollower")
         .Field("offset", &GAME::Scripts::CameraFollower::offset)
         .Field("canFollowX", &GAME::Scripts::CameraFollower::canFollowX)
-        .Field("canFollow", &GAME::Scripts::CameraFollower::canFollow);
+        .Field("canFollow", &GAME::Scripts::CameraFollower::canFollow)
+        .Field("frameBoard", &GAME::Scripts::CameraFollower::frameBoard)
+        .Field("marginSides", &GAME::Scripts::CameraFollower::marginSides)
+        .Field("marginBottom", &GAME::Scripts::CameraFollower::marginBottom)
+        .Field("marginTop", &GAME::Scripts::CameraFollower::marginTop);
     registry.Register<UI::UIBrain>("UIBrain")
         .Field("mainCanvas", &UI::UIBrain::mainCanvas)
         .Field("ambulanceEmojies", &UI::UIBrain::ambulanceEmojies)

@@ -223,6 +223,39 @@ TEST_F(ScreenTest, AnEmojiTriggeredAgainStartsOverAtTheNewPlace) {
     EXPECT_EQ(playing, 2);
 }
 
+// The sound button of the HUD and the one of the pause card: each shows the face of the sound
+// as it is (the remembered choice from the first frame of a launch) and its tap flips it.
+TEST_F(ScreenTest, TheSoundButtonsFlipTheMuteAndShowTheRememberedChoice) {
+    const auto shows = [this](const char* face) { return Find(face)->ActiveInHierarchy(); };
+    const auto muted = [] { return Sounds::SoundBrain::Instance()->IsMuted(); };
+    EXPECT_TRUE(shows("HudSoundOn"));
+    EXPECT_FALSE(shows("HudSoundOff"));
+
+    Tap("HudSoundOn");
+    EXPECT_TRUE(muted());
+    EXPECT_EQ(world.App().GetPrefs().GetInt(Sounds::SoundBrain::AUDIO_KEY, 1), 0);
+    EXPECT_FALSE(shows("HudSoundOn"));
+    EXPECT_TRUE(shows("HudSoundOff"));
+    Tap("PauseButton");
+    EXPECT_TRUE(shows("PauseSoundOff")) << "the pause card shows the same choice";
+    EXPECT_FALSE(shows("PauseSoundOn"));
+
+    world.Quit();
+    world.Boot();
+    world.App().Step(2);
+    EXPECT_TRUE(muted());
+    EXPECT_TRUE(shows("HudSoundOff")) << "a relaunch shows the remembered mute";
+    EXPECT_FALSE(shows("HudSoundOn"));
+
+    Tap("PauseButton");
+    Tap("PauseSoundOff");
+    EXPECT_FALSE(muted());
+    EXPECT_TRUE(shows("PauseSoundOn"));
+    Tap("ResumeButton");
+    EXPECT_TRUE(shows("HudSoundOn"));
+    EXPECT_FALSE(shows("HudSoundOff"));
+}
+
 TEST_F(ScreenTest, TheAudioToggleMutesAndIsRemembered) {
     Screen().ToggleAudio(false);
     EXPECT_TRUE(Sounds::SoundBrain::Instance()->IsMuted());
