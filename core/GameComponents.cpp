@@ -25,6 +25,7 @@
 #include "emergency/PathFollower.h"
 #include "emergency/SirenLights.h"
 #include "emergency/SoundBrain.h"
+#include "ui/AudioToggle.h"
 #include "ui/BalancePunch.h"
 #include "ui/UIBrain.h"
 #include "ui/ScreenFollower.h"
@@ -102,6 +103,9 @@ void RegisterCityComponents(Engine::ComponentRegistry& registry) {
         .Field("step1Finger", &UpgradeTutorial::step1Finger)
         .Field("step2Finger", &UpgradeTutorial::step2Finger)
         .Field("upgradeSceneCamera", &UpgradeTutorial::upgradeSceneCamera);
+    registry.Register<UI::AudioToggle>("AudioToggle")
+        .Field("soundOn", &UI::AudioToggle::soundOn)
+        .Field("soundOff", &UI::AudioToggle::soundOff);
     registry.Register<UI::ScreenFollower>("ScreenFollower")
         .Field("target", &UI::ScreenFollower::target)
         .Field("worldOffset", &UI::ScreenFollower::worldOffset);
@@ -124,7 +128,11 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<GAME::Scripts::CameraFollower>("CameraFollower")
         .Field("offset", &GAME::Scripts::CameraFollower::offset)
         .Field("canFollowX", &GAME::Scripts::CameraFollower::canFollowX)
-        .Field("canFollow", &GAME::Scripts::CameraFollower::canFollow);
+        .Field("canFollow", &GAME::Scripts::CameraFollower::canFollow)
+        .Field("frameBoard", &GAME::Scripts::CameraFollower::frameBoard)
+        .Field("marginSides", &GAME::Scripts::CameraFollower::marginSides)
+        .Field("marginBottom", &GAME::Scripts::CameraFollower::marginBottom)
+        .Field("marginTop", &GAME::Scripts::CameraFollower::marginTop);
     registry.Register<GAME::Scripts::CameraShake>("CameraShake")
         .Field("amplitude", &GAME::Scripts::CameraShake::amplitude)
         .Field("duration", &GAME::Scripts::CameraShake::duration)

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/BoardLayout.h"
+#include "board/GameEvents.h"
 #include "board/LevelSenario.h"
 #include "core/LevelBrain.h"
 #include "core/Utilities.h"
@@ -366,14 +367,55 @@ TEST_F(BoardTest, WithOneAreaThereIsNoSecondPart) {
 struct ViewCase {
     const char* name;
     int columns, rows;
+    Vec2i screen;
+    int secondColumns = 0, secondRows = 0;  // 0: no second area
 };
 
-class BoardView : public BoardTest, public ::testing::WithParamInterface<ViewCase> {};
+class BoardView : public BoardTest, public ::testing::WithParamInterface<ViewCase> {
+protected:
+    // Every corner of every mesh under `root` shows on the screen, below the HUD's top bar and
+    // above the city button; the road runs out of sight on purpose. Returns the meshes checked.
+    int ExpectFramed(Engine::Object& root, Vec2i screen) {
+        const Engine::Camera* camera = Engine::Camera::Main();
+        EXPECT_TRUE(camera);
+        if (!camera) return 0;
+        const float barBottom = RectOf("TopBar").min.y;
+        const float cityTop = RectOf("CityButton").Max().y;
+        EXPECT_LT(cityTop, barBottom);
+        std::vector<Engine::MeshRenderer*> renderers;
+        root.GetComponentsInChildren(renderers);
+        int checked = 0;
+        for (const Engine::MeshRenderer* renderer : renderers) {
+            const std::string& name = renderer->GetObject().GetName();
+            if (name == "Road" || name == "Dash" || name == "RoadKerb") continue;
+            const Engine::Bounds bounds = renderer->WorldBounds();
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vec3 p{corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
+                             corner & 4 ? bounds.max.z : bounds.min.z};
+                const Vec3 at = camera->WorldToScreenPoint(p, screen);
+                EXPECT_GT(at.z, 0.0f) << name;
+                EXPECT_TRUE(at.x >= 0 && at.x <= screen.x && at.y >= cityTop && at.y <= barBottom)
+                    << name << " at (" << p.x << ", " << p.y << ", " << p.z << ") shows at " << at.x << ", " << at.y
+                    << " (the bar's bottom " << barBottom << ", the city button's top " << cityTop << ")";
+            }
+            ++checked;
+        }
+        return checked;
+    }
+    Engine::UiRect RectOf(const char* name) {
+        Engine::Object* object = TestSupport::FindIncludingInactive(world.App().GetScene(), name);
+        EXPECT_TRUE(object) << name;
+        auto* rect = object ? object->GetComponent<Engine::RectTransform>() : nullptr;
+        return rect ? rect->ScreenRect() : Engine::UiRect{};
+    }
+};
 
 void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.name; }
 
-// The game camera shows the whole lot and every car on a 540 x 960 screen, below the move
-// counter at the top.
+// The game camera shows the whole lot and every car, clear of the HUD, on a 9:16 phone, a
+// tall 9:19.5 phone and a 3:4 tablet; a second area (here larger than the first) is framed in
+// its turn once the ambulance has crossed into it. The screen takes its shape after the level
+// has started, as a resized window or a turned phone does.
 TEST_P(BoardView, TheGameCameraFramesTheWholeBoard) {
     const ViewCase& c = GetParam();
     std::vector<std::string> rows;
@@ -382,38 +424,42 @@ TEST_P(BoardView, TheGameCameraFramesTheWholeBoard) {
         for (int x = 0; x < c.columns; ++x) row += (y == c.rows - 1 && x == 1) ? "A " : ". ";
         rows.push_back(row);
     }
-    UseLevel(Board({Area(rows)}), Level({{"emergencyCarStartPoint", {1, c.rows - 1}},
-                                         {"yCoordsSafeAreaStart", c.rows - 1},
-                                         {"usableTypes", {"Level4"}}}));
-    Boot(9);
-    world.App().Step(15);
-    const Engine::Camera* camera = Engine::Camera::Main();
-    ASSERT_TRUE(camera);
-    ASSERT_EQ(world.App().GetPlatform().FramebufferSize(), Vec2i(540, 960));
-    const float counterBottom =
-        Quillmoor::Core::UI::UIBrain::Instance()->moveCountText->GetObject().GetComponent<Engine::RectTransform>()->ScreenRect().min.y;
-    std::vector<Engine::MeshRenderer*> renderers;
-    Senario().GetObject().GetComponentsInChildren(renderers);
-    int checked = 0;
-    for (const Engine::MeshRenderer* renderer : renderers) {
-        const std::string& name = renderer->GetObject().GetName();
-        // The road runs out of sight on purpose.
-        if (name == "Road" || name == "Dash" || name == "RoadKerb") continue;
-        const Engine::Bounds bounds = renderer->WorldBounds();
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 p{corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
-                         corner & 4 ? bounds.max.z : bounds.min.z};
-            const Vec3 screen = camera->WorldToScreenPoint(p, {540, 960});
-            EXPECT_GT(screen.z, 0.0f) << name;
-            EXPECT_TRUE(screen.x >= 0 && screen.x <= 540 && screen.y >= 0 && screen.y <= counterBottom)
-                << name << " at (" << p.x << ", " << p.y << ", " << p.z << ") shows at " << screen.x << ", " << screen.y;
-        }
-        ++checked;
+    std::vector<Json> areas{Area(rows)};
+    if (c.secondRows > 0) {
+        std::vector<std::string> second(static_cast<size_t>(c.secondRows), std::string());
+        for (int y = 0; y < c.secondRows; ++y)
+            for (int x = 0; x < c.secondColumns; ++x) second[static_cast<size_t>(y)] += y == 0 ? "B4 " : ". ";
+        areas.push_back(Area(second, {{"origin", {0, 0, c.rows * 3.4 + 7.4}}}));
     }
-    EXPECT_GT(checked, c.columns * (c.rows - 1)) << "the lot and its cars";
+    UseLevel(Board(areas), Level({{"emergencyCarStartPoint", {1, c.rows - 1}},
+                                  {"yCoordsSafeAreaStart", c.rows - 1},
+                                  {"usableTypes", {"Level4"}}}));
+    Boot(9);
+    world.App().Headless().SetFramebufferSize(c.screen);
+    Quillmoor::Core::UI::UIBrain::Instance()->upgradeSceneOpenButton->SetActive(true);
+    world.App().StepSeconds(2.0);  // the start's glide and the camera's trailing are over
+    EXPECT_GT(ExpectFramed(First().GetObject(), c.screen), c.columns * (c.rows - 1)) << "the lot and its cars";
+    if (c.secondRows == 0) return;
+
+    // What the crossing does: the second part is announced, the ambulance drives into the
+    // second area's back row in its column, and the camera settles there.
+    CarSlotsBrain& second = *Senario().secondArea;
+    GameEvents::OnPrepareSecondPart.Raise();
+    LevelSenario::Emergency->GetTransform().SetPosition(SlotAt({1, c.secondRows - 1}, &second).GetTransform().Position());
+    world.App().StepSeconds(3.0);
+    EXPECT_GT(ExpectFramed(second.GetObject(), c.screen), c.secondColumns * (c.secondRows - 1)) << "the second lot";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BoardView, ::testing::Values(ViewCase{"Small4x5", 4, 5}, ViewCase{"Large6x10", 6, 10}),
+INSTANTIATE_TEST_SUITE_P(Sizes, BoardView,
+                         ::testing::Values(ViewCase{"Small4x5Phone", 4, 5, {540, 960}},
+                                           ViewCase{"Small4x5TallPhone", 4, 5, {360, 780}},
+                                           ViewCase{"Small4x5Tablet", 4, 5, {720, 960}},
+                                           ViewCase{"Large6x10Phone", 6, 10, {540, 960}},
+                                           ViewCase{"Large6x10TallPhone", 6, 10, {360, 780}},
+                                           ViewCase{"Large6x10Tablet", 6, 10, {720, 960}},
+                                           ViewCase{"TwoLotsPhone", 4, 5, {540, 960}, 6, 8},
+                                           ViewCase{"TwoLotsTallPhone", 4, 5, {360, 780}, 6, 8},
+                                           ViewCase{"TwoLotsTablet", 4, 5, {720, 960}, 6, 8}),
                          [](const auto& info) { return info.param.name; });
 
 // --- broken boards and levels --------------------------------------------------------------------

@@ -54,21 +54,21 @@ TEST_F(CameraFollowerTest, ALevelStartsCloseBehindTheAmbulanceAndGlidesBackToThe
     const Vec3 lift(0.0f, -3.0f, -2.0f);
     // The fill frames the ambulance where it is spawned: on the ground, 2 units behind its slot.
     const Vec3 slot = StartSlot().GetTransform().Position();
-    ExpectNear(Camera().Position(), Vec3(slot.x, 0.0f, slot.z - 2.0f) + f.offset + lift, 1e-4f);
-    ExpectNear(f.CurrentOffset(), f.offset + lift, 1e-5f);
+    ExpectNear(Camera().Position(), Vec3(slot.x, 0.0f, slot.z - 2.0f) + f.DefaultOffset() + lift, 1e-4f);
+    ExpectNear(f.CurrentOffset(), f.DefaultOffset() + lift, 1e-5f);
     EXPECT_TRUE(f.canFollow);
     EXPECT_FALSE(f.CanFollowBackup()) << "the authored value is remembered";
 
     // Halfway the offset is still on its way; after 0.5 s it is the default.
     Step(15);
-    EXPECT_GT(glm::length(f.CurrentOffset() - f.offset), 0.1f);
+    EXPECT_GT(glm::length(f.CurrentOffset() - f.DefaultOffset()), 0.1f);
     Step(15);
-    ExpectNear(f.CurrentOffset(), f.offset, 1e-5f);
+    ExpectNear(f.CurrentOffset(), f.DefaultOffset(), 1e-5f);
     // The camera trails the entry drive; when the ambulance stands in its slot (1.5 s) it stops
     // following, a hair behind the ambulance plus the default offset.
     Step(60);
     ExpectNear(Camera().Position(), Target(), 0.05f);
-    ExpectNear(Target(), Vec3(f.offset.x, slot.y + f.offset.y, slot.z + f.offset.z), 1e-4f);
+    ExpectNear(Target(), Vec3(f.DefaultOffset().x, slot.y + f.DefaultOffset().y, slot.z + f.DefaultOffset().z), 1e-4f);
 }
 
 // 22 % of the remaining way each frame, whatever the frame's length.
@@ -98,7 +98,7 @@ TEST_F(CameraFollowerTest, TheColumnLineHoldsTheCameraXUnlessItFollowsTheAmbulan
         const Vec3 v = Ambulance().Position();
         Ambulance().SetPosition({c.ambulanceX, v.y, v.z});
         Step(120);
-        const float expected = (c.canFollowX ? c.ambulanceX : 0.0f) + Follower()->offset.x;
+        const float expected = (c.canFollowX ? c.ambulanceX : 0.0f) + Follower()->DefaultOffset().x;
         EXPECT_NEAR(Camera().Position().x, expected, 1e-3f);
     }
 }

@@ -3,6 +3,7 @@
 // exact on the headless clock; clicks go through the real pointer path.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/TestSupport.h"
 #include "ui/UIBrain.h"
 #include "ui/UITemplate.h"
+#include "upgrade/UpgradeBrain.h"
 
 using namespace Quillmoor::Core;
 
@@ -221,6 +225,75 @@ TEST_F(ScreenTest, AnEmojiTriggeredAgainStartsOverAtTheNewPlace) {
     world.App().Step();
     for (const auto& emoji : Ui().ambulanceEmojies) playing += emoji->IsPlaying() ? 1 : 0;
     EXPECT_EQ(playing, 2);
+}
+
+// Every button the player can see, in each screen, is at least 120 reference units across and
+// up (a thumb's width at the reference 1080 x 1920), whatever its anchors stretch it to.
+TEST_F(ScreenTest, EveryButtonShownIsBigEnoughForAThumb) {
+    struct Case {
+        const char* label;
+        std::function<void()> enter;
+    };
+    const Case cases[] = {
+        {"gameplay", [this] { Ui().upgradeSceneOpenButton->SetActive(true); }},
+        {"pause", [this] { Screen().PauseButton(); }},
+        {"success", [] { GameBrain::Instance()->SuccessLevel(); }},
+        {"fail", [] { GameBrain::Instance()->FailLevel(); }},
+        {"city", [] { Upgrade::UpgradeBrain::Instance()->SetActiveUpgradeScene(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        world.Boot();
+        world.App().Step(2);
+        c.enter();
+        world.App().StepSeconds(1.0);
+        const float scale = Engine::Canvas::FrameFor(world.App().GetPlatform().FramebufferSize()).scale;
+        int shown = 0;
+        for (const auto& root : world.App().GetScene().Roots()) {
+            std::vector<Engine::Button*> buttons;
+            root->GetComponentsInChildren(buttons);
+            for (const Engine::Button* button : buttons) {
+                const Engine::UiRect rect = button->GetObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+                EXPECT_GE(rect.size.x / scale, 120.0f) << button->GetObject().GetName();
+                EXPECT_GE(rect.size.y / scale, 120.0f) << button->GetObject().GetName();
+                ++shown;
+            }
+        }
+        EXPECT_GT(shown, 0);
+    }
+}
+
+// The sound button of the HUD and the one of the pause card: each shows the face of the sound
+// as it is (the remembered choice from the first frame of a launch) and its tap flips it.
+TEST_F(ScreenTest, TheSoundButtonsFlipTheMuteAndShowTheRememberedChoice) {
+    const auto shows = [this](const char* face) { return Find(face)->ActiveInHierarchy(); };
+    const auto muted = [] { return Sounds::SoundBrain::Instance()->IsMuted(); };
+    EXPECT_TRUE(shows("HudSoundOn"));
+    EXPECT_FALSE(shows("HudSoundOff"));
+
+    Tap("HudSoundOn");
+    EXPECT_TRUE(muted());
+    EXPECT_EQ(world.App().GetPrefs().GetInt(Sounds::SoundBrain::AUDIO_KEY, 1), 0);
+    EXPECT_FALSE(shows("HudSoundOn"));
+    EXPECT_TRUE(shows("HudSoundOff"));
+    Tap("PauseButton");
+    EXPECT_TRUE(shows("PauseSoundOff")) << "the pause card shows the same choice";
+    EXPECT_FALSE(shows("PauseSoundOn"));
+
+    world.Quit();
+    world.Boot();
+    world.App().Step(2);
+    EXPECT_TRUE(muted());
+    EXPECT_TRUE(shows("HudSoundOff")) << "a relaunch shows the remembered mute";
+    EXPECT_FALSE(shows("HudSoundOn"));
+
+    Tap("PauseButton");
+    Tap("PauseSoundOff");
+    EXPECT_FALSE(muted());
+    EXPECT_TRUE(shows("PauseSoundOn"));
+    Tap("ResumeButton");
+    EXPECT_TRUE(shows("HudSoundOn"));
+    EXPECT_FALSE(shows("HudSoundOff"));
 }
 
 TEST_F(ScreenTest, TheAudioToggleMutesAndIsRemembered) {

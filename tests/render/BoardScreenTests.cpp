@@ -15,6 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "support/StandInCars.h"
 #include "support/Pixels.h"
 #include "support/TestSupport.h"
@@ -28,9 +29,9 @@ using TestSupport::Rgb;
 class BoardScreenTest : public ::testing::Test {
 protected:
     // Starts the game in a window on the test's copy of the data, the fill seeded.
-    void Start(uint64_t seed, int levelIndex = 0) {
+    void Start(uint64_t seed, int levelIndex = 0, Engine::Vec2i size = {540, 960}) {
         std::string whyNot;
-        app = TestSupport::OpenWindowApp("Siren Grid board", world.DataFolder(), user.Path(), &whyNot);
+        app = TestSupport::OpenWindowApp("Siren Grid board", world.DataFolder(), user.Path(), &whyNot, size);
         ASSERT_TRUE(app) << "cannot open a window: " << whyNot;
         renderer = dynamic_cast<Engine::GlRenderer*>(&app->GetRenderer());
         ASSERT_TRUE(renderer);
@@ -149,6 +150,51 @@ TEST_F(BoardScreenTest, TheShippedLevels) {
             EXPECT_TRUE(screen.x > 0 && screen.x < frame.width && screen.y > 0 && screen.y < frame.height)
                 << "slot (" << corner.x << ", " << corner.y << ") is off the screen at " << screen.x << ", "
                 << screen.y;
+        }
+    }
+}
+
+// The biggest board (6 x 10 with a second lot) and the first level on a 9:16 phone, a tall
+// 9:19.5 phone as narrow as phones come (360 pixels) and a 3:4 tablet, once the ambulance
+// stands in its slot (screenshots/framing-level<N>-<shape>.png): every slot of the lot in play
+// lies on the screen, below the HUD's top bar and above the city button's top where it shows.
+TEST_F(BoardScreenTest, TheBoardIsFramedOnEveryScreenShape) {
+    struct Shot {
+        int levelIndex;
+        Engine::Vec2i size;
+        const char* file;
+    };
+    const Shot shots[] = {{0, {540, 960}, "framing-level1-9x16"},    {0, {360, 780}, "framing-level1-9x19.5"},
+                          {0, {720, 960}, "framing-level1-3x4"},     {23, {540, 960}, "framing-level24-9x16"},
+                          {23, {360, 780}, "framing-level24-9x19.5"}, {23, {720, 960}, "framing-level24-3x4"}};
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.file);
+        app.reset();
+        Start(4, shot.levelIndex, shot.size);
+        ASSERT_TRUE(LevelSenario::Instance());
+        ASSERT_EQ(app->GetPlatform().FramebufferSize(), shot.size) << "the window has the size asked for";
+        for (int i = 0; i < 90; ++i) app->Frame();  // the entry drive is over
+        Capture(shot.file);
+        const auto shown = [this](const char* name) {
+            Engine::Object* object = app->GetScene().Find(name);
+            return object ? object->GetComponent<Engine::RectTransform>() : nullptr;
+        };
+        ASSERT_TRUE(shown("TopBar"));
+        const float barBottom = shown("TopBar")->ScreenRect().min.y;
+        const float cityTop = shown("CityButton") ? shown("CityButton")->ScreenRect().Max().y : 0.0f;
+        EXPECT_EQ(cityTop > 0.0f, shot.levelIndex >= 2) << "the city button shows from the third level on";
+        ASSERT_GT(barBottom, frame.height * 0.5f) << "the bar is laid out at the top";
+        const CarSlotsBrain& area = *LevelSenario::Instance()->firstArea;
+        const Engine::Vec3 half(area.spaceColumn * 0.5f, 0.0f, area.spaceRow * 0.5f);
+        for (const auto& slot : area.allSlots) {
+            const Engine::Vec3 at = slot->GetTransform().Position();
+            for (const Engine::Vec3 corner : {at - half, at + half, at + Engine::Vec3(half.x, 0, -half.z),
+                                              at + Engine::Vec3(-half.x, 0, half.z)}) {
+                const Engine::Vec3 screen = Engine::Camera::Main()->WorldToScreenPoint(corner, {frame.width, frame.height});
+                EXPECT_TRUE(screen.x >= 0 && screen.x <= frame.width && screen.y >= cityTop && screen.y <= barBottom)
+                    << "slot (" << slot->myCoords.x << ", " << slot->myCoords.y << ") reaches " << screen.x << ", "
+                    << screen.y << " (the bar's bottom " << barBottom << ", the city button's top " << cityTop << ")";
+            }
         }
     }
 }

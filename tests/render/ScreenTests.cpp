@@ -116,6 +116,15 @@ TEST_F(ScreenTest, FromTheLoadingScreenThroughEveryPanel) {
     screen->PauseButton();
     Step(2);
     Capture("pause");
+    // Muted, the card's sound button turns grey and says so.
+    screen->ToggleAudio(false);
+    Step(1);
+    Capture("pause-sound-off");
+    Engine::RectTransform* soundOff = Find("PauseSoundOff");
+    ASSERT_TRUE(soundOff);
+    const Rgb grey = At(soundOff->ScreenRect().min + Vec2(soundOff->ScreenRect().size.x * 0.5f, 12.0f));
+    EXPECT_LT(int(grey.b) - int(grey.r), 80) << "grey, not the blue of the sound on";
+    screen->ToggleAudio(true);
     screen->ResumeButton();
     Step(2);
     auto* senario = GAME::Scripts::LevelSenario::Instance();

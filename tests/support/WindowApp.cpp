@@ -6,9 +6,12 @@
 namespace TestSupport {
 
 std::unique_ptr<Engine::App> OpenWindowApp(const std::string& title, const std::filesystem::path& dataDir,
-                                           const std::filesystem::path& userDir, std::string* whyNot) {
+                                           const std::filesystem::path& userDir, std::string* whyNot,
+                                           Engine::Vec2i size) {
     Engine::GlfwPlatform::Options options;
     options.title = title;
+    options.width = size.x;
+    options.height = size.y;
     options.samples = 0;
     options.fixedFrameDelta = 1.0 / 60.0;
     auto platform = Engine::TryCreateGlfwPlatform(options, whyNot);
