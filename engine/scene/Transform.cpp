@@ -44,8 +44,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(const Vec3& world) {
     const Transform* parent = Parent();
-    localPosition = parent ? parent->InverseTransformPoint(world) : world;
-    MarkMoved();
+    Assign(localPosition, parent ? parent->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::Rotation() const {
@@ -59,8 +58,7 @@ Quat Transform::Rotation() const {
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* parent = Parent();
-    localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
-    MarkMoved();
+    Assign(localRotation, glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world));
 }
 
 Vec3 Transform::LossyScale() const {

@@ -6,6 +6,7 @@
 // again from its parent's when asked for. Stale below stale always holds, so the marking stops
 // at the first child that is stale already.
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -23,26 +24,16 @@ public:
 
     Object& GetObject() const { return owner; }
 
+    // A setter given the value that is there already (bit for bit) changes nothing and marks
+    // nothing: layout and animation write the same values frame after frame.
     const Vec3& LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const Vec3& value) {
-        localPosition = value;
-        MarkMoved();
-    }
+    void SetLocalPosition(const Vec3& value) { Assign(localPosition, value); }
     const Quat& LocalRotation() const { return localRotation; }
-    void SetLocalRotation(const Quat& value) {
-        localRotation = glm::normalize(value);
-        MarkMoved();
-    }
+    void SetLocalRotation(const Quat& value) { Assign(localRotation, glm::normalize(value)); }
     Vec3 LocalEulerAngles() const { return QuatToEuler(localRotation); }
-    void SetLocalEulerAngles(const Vec3& degrees) {
-        localRotation = EulerToQuat(degrees);
-        MarkMoved();
-    }
+    void SetLocalEulerAngles(const Vec3& degrees) { Assign(localRotation, EulerToQuat(degrees)); }
     const Vec3& LocalScale() const { return localScale; }
-    void SetLocalScale(const Vec3& value) {
-        localScale = value;
-        MarkMoved();
-    }
+    void SetLocalScale(const Vec3& value) { Assign(localScale, value); }
 
     Vec3 Position() const;
     void SetPosition(const Vec3& world);
@@ -86,6 +77,12 @@ private:
     }
     // Marks the world values of this transform and all below it stale.
     void MarkWorldStale();
+    template <typename T>
+    void Assign(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        MarkMoved();
+    }
 
     Object& owner;
     Vec3 localPosition{0.0f};
