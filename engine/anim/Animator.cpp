@@ -109,14 +109,16 @@ void Animator::Awake() {
 void Animator::LateUpdate() {
     if (!Controller()) return;
 
-    for (const AnimatorTransition& transition : controller->Transitions()) {
-        if (transition.from >= 0 && transition.from != state) continue;
-        const auto set = std::find(setTriggers.begin(), setTriggers.end(), transition.trigger);
-        if (set == setTriggers.end()) continue;
-        setTriggers.erase(set);
-        Enter(transition.to);
-        break;
-    }
+    // A transition fires on a set trigger only; most frames none is set.
+    if (!setTriggers.empty())
+        for (const AnimatorTransition& transition : controller->Transitions()) {
+            if (transition.from >= 0 && transition.from != state) continue;
+            const auto set = std::find(setTriggers.begin(), setTriggers.end(), transition.trigger);
+            if (set == setTriggers.end()) continue;
+            setTriggers.erase(set);
+            Enter(transition.to);
+            break;
+        }
 
     // Held here: the events below point into the clip, and a handler may change the state.
     // A Once clip that ended without a next state no longer sets its pose, so that others may

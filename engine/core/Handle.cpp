@@ -5,19 +5,16 @@
 namespace Engine {
 namespace {
 
-struct Slot {
-    Referable* target = nullptr;
-    uint32_t generation = 1;
-};
-
 struct Table {
-    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty: the null handle
+    std::vector<HandleSlot> slots = std::vector<HandleSlot>(1);  // slot 0 stays empty: the null handle
     std::vector<uint32_t> freeSlots;
     uint32_t live = 0;
 };
 
+// Never destroyed: things freed during the program's exit still retire their handles, and the
+// inline Resolve keeps reading the slots.
 Table& Shared() {
-    static Table table;
+    static Table& table = *new Table;
     return table;
 }
 
@@ -35,26 +32,21 @@ Handle HandleTable::Acquire(Referable* target) {
     }
     table.slots[index].target = target;
     ++table.live;
+    slots = table.slots.data();
+    slotCount = static_cast<uint32_t>(table.slots.size());
     return {index, table.slots[index].generation};
 }
 
 void HandleTable::Retire(Handle handle) {
     Table& table = Shared();
     if (handle.index == 0 || handle.index >= table.slots.size()) return;
-    Slot& slot = table.slots[handle.index];
+    HandleSlot& slot = table.slots[handle.index];
     if (slot.generation != handle.generation || slot.target == nullptr) return;
     slot.target = nullptr;
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;
     table.freeSlots.push_back(handle.index);
     --table.live;
-}
-
-Referable* HandleTable::Resolve(Handle handle) {
-    const Table& table = Shared();
-    if (handle.index == 0 || handle.index >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[handle.index];
-    return slot.generation == handle.generation ? slot.target : nullptr;
 }
 
 uint32_t HandleTable::LiveCount() { return Shared().live; }

@@ -19,15 +19,32 @@ struct Handle {
     friend bool operator!=(Handle a, Handle b) { return !(a == b); }
 };
 
+// One slot of the table: what it holds now and its generation.
+struct HandleSlot {
+    Referable* target = nullptr;
+    uint32_t generation = 1;
+};
+
 class HandleTable {
 public:
     static Handle Acquire(Referable* target);
     // Ends the handle's life: the slot's generation moves on and the slot is reused later.
     // Retiring a handle that is already dead does nothing.
     static void Retire(Handle handle);
-    static Referable* Resolve(Handle handle);
+    // Inline: every use of a Ref comes through here.
+    static Referable* Resolve(Handle handle) {
+        if (handle.index == 0 || handle.index >= slotCount) return nullptr;
+        const HandleSlot& slot = slots[handle.index];
+        return slot.generation == handle.generation ? slot.target : nullptr;
+    }
     static bool IsAlive(Handle handle) { return Resolve(handle) != nullptr; }
     static uint32_t LiveCount();
+
+private:
+    // The table's slots as Acquire last left them (it moves them when it grows); plain values,
+    // so they read as empty before the table is first used.
+    static inline const HandleSlot* slots = nullptr;
+    static inline uint32_t slotCount = 0;
 };
 
 // Base of everything a Ref can point at. Not copyable: its identity is its slot.

@@ -20,6 +20,7 @@ void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
     Scene& scene = owner->GetScene();
+    scene.NoteActivation();
     if (value) {
         owner->WakeComponent(*this);
     } else if (enableNotified) {

@@ -24,6 +24,7 @@ void Object::RefreshActivation(bool parentActive) {
     const bool now = parentActive && activeSelf;
     if (now == activeInHierarchy) return;
     activeInHierarchy = now;
+    scene.NoteActivation();
     if (!scene.IsConstructing() && !destroyed) {
         for (size_t i = 0; i < components.size(); ++i) {
             Component& component = *components[i];
@@ -44,6 +45,7 @@ void Object::WakeComponent(Component& component) {
     if (scene.IsConstructing() || !activeInHierarchy || component.markedDestroyed) return;
     if (!component.awoken) {
         component.awoken = true;
+        scene.NoteActivation();
         scene.Invoke(component, &Component::Awake, "Awake");
     }
     if (component.enabled && !component.enableNotified && activeInHierarchy && !component.markedDestroyed) {

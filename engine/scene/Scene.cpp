@@ -112,11 +112,17 @@ void Scene::RunUpdates() { RunPass(updates, &Component::Update, "Update"); }
 void Scene::RunLateUpdates() { RunPass(lateUpdates, &Component::LateUpdate, "LateUpdate"); }
 
 void Scene::RunStarts() {
-    if (pendingStarts.empty()) return;
-    // Both lists are members so that the frames of a settled scene allocate nothing.
-    startBatch.swap(pendingStarts);
+    // Without an activation change since they were last looked at, none of the waiting ones can
+    // start: they stay out of the pass.
+    const bool recheck = !waitingStarts.empty() && activationSerial != waitingCheckedAt;
+    if (pendingStarts.empty() && !recheck) return;
+    waitingCheckedAt = activationSerial;
+    // The lists are members so that the frames of a settled scene allocate nothing. The waiting
+    // ones go first, in the order they came.
+    startBatch.clear();
+    if (recheck) startBatch.swap(waitingStarts);
+    startBatch.insert(startBatch.end(), pendingStarts.begin(), pendingStarts.end());
     pendingStarts.clear();
-    waitingStarts.clear();
     for (Handle handle : startBatch) {
         Component* component = Resolve(handle);
         if (!component || component->started) continue;
@@ -127,9 +133,8 @@ void Scene::RunStarts() {
         component->started = true;
         Invoke(*component, &Component::Start, "Start");
     }
+    // Components made during this pass are in pendingStarts: they start next frame.
     startBatch.clear();
-    // Components made during this pass start next frame, after the ones still waiting.
-    if (!waitingStarts.empty()) pendingStarts.insert(pendingStarts.begin(), waitingStarts.begin(), waitingStarts.end());
 }
 
 void Scene::MarkDestroyed(Object& object) {
@@ -240,7 +245,7 @@ void Scene::FlushDestroyed() {
     if (needsCompaction) {
         needsCompaction = false;
         auto dead = [](Handle handle) { return !HandleTable::IsAlive(handle); };
-        for (auto* list : {&allComponents, &fixedUpdates, &updates, &lateUpdates, &pendingStarts})
+        for (auto* list : {&allComponents, &fixedUpdates, &updates, &lateUpdates, &pendingStarts, &waitingStarts})
             std::erase_if(*list, dead);
     }
 }

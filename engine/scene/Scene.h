@@ -87,6 +87,9 @@ private:
     void RunDestroyHooks(Component& component);
     void Free(Object& object);
     void Invoke(Component& component, void (Component::*hook)(), const char* hookName);
+    // Something that decides whether a waiting component may start changed (a component woke or
+    // was enabled, an object's activity in the hierarchy changed).
+    void NoteActivation() { ++activationSerial; }
     template <typename F>
     void Guarded(Component& component, const char* hookName, F&& call);
 
@@ -95,7 +98,12 @@ private:
     std::vector<Handle> allComponents;
     std::vector<Handle> fixedUpdates, updates, lateUpdates, pendingStarts;
     std::vector<Handle> snapshot;
-    std::vector<Handle> startBatch, waitingStarts;  // RunStarts' working lists
+    // Components that could not start yet (asleep, disabled or inactive), oldest first. They are
+    // looked at again only after an activation change, not every frame.
+    std::vector<Handle> waitingStarts;
+    std::vector<Handle> startBatch;  // RunStarts' working list
+    uint64_t activationSerial = 0;
+    uint64_t waitingCheckedAt = 0;  // activationSerial when the waiting ones were last looked at
     std::vector<Object*> objectQueue;
     std::vector<Component*> componentQueue;
     int constructionDepth = 0;

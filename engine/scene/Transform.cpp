@@ -12,14 +12,11 @@ namespace Engine {
 
 Transform* Transform::Parent() const { return owner.parent ? &owner.parent->transform : nullptr; }
 
-namespace {
-
-uint64_t NextWorldStamp() {
-    static uint64_t last = 0;
-    return ++last;
+void Transform::MarkWorldStale() {
+    worldStale = WORLD_ALL;
+    for (const auto& child : owner.children)
+        if (child->transform.worldStale != WORLD_ALL) child->transform.MarkWorldStale();
 }
-
-}  // namespace
 
 const Mat4& Transform::LocalMatrix() const {
     if (localStale) {
@@ -32,19 +29,10 @@ const Mat4& Transform::LocalMatrix() const {
 }
 
 const Mat4& Transform::LocalToWorld() const {
-    const Transform* parent = Parent();
-    if (parent) {
-        const Mat4& parentWorld = parent->LocalToWorld();
-        if (worldStale || parentStampSeen != parent->worldStamp) {
-            worldMatrix = parentWorld * LocalMatrix();
-            parentStampSeen = parent->worldStamp;
-            worldStale = false;
-            worldStamp = NextWorldStamp();
-        }
-    } else if (worldStale) {
-        worldMatrix = LocalMatrix();
-        worldStale = false;
-        worldStamp = NextWorldStamp();
+    if (worldStale & WORLD_MATRIX) {
+        const Transform* parent = Parent();
+        worldMatrix = parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        worldStale &= ~WORLD_MATRIX;
     }
     return worldMatrix;
 }
@@ -56,24 +44,30 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(const Vec3& world) {
     const Transform* parent = Parent();
-    localPosition = parent ? parent->InverseTransformPoint(world) : world;
-    MarkMoved();
+    Assign(localPosition, parent ? parent->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
+    if (worldStale & WORLD_ROTATION) {
+        const Transform* parent = Parent();
+        worldRotation = parent ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
+        worldStale &= ~WORLD_ROTATION;
+    }
+    return worldRotation;
 }
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* parent = Parent();
-    localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
-    MarkMoved();
+    Assign(localRotation, glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world));
 }
 
 Vec3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LossyScale() * localScale : localScale;
+    if (worldStale & WORLD_SCALE) {
+        const Transform* parent = Parent();
+        worldScale = parent ? parent->LossyScale() * localScale : localScale;
+        worldStale &= ~WORLD_SCALE;
+    }
+    return worldScale;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -92,7 +86,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     std::unique_ptr<Object> self = std::move(*it);
     from.erase(it);
     owner.parent = target;
-    worldStale = true;
+    MarkWorldStale();
     (target ? target->children : scene.roots).push_back(std::move(self));
 
     if (worldPositionStays) {

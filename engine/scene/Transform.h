@@ -1,9 +1,12 @@
 #pragma once
 // Transform: an object's placement. Local position, rotation (a quaternion) and scale relative to
-// the parent; world values are derived through the parent chain on request. The local and world
-// matrices are kept between requests: a setter marks them stale, and a world matrix is made
-// again when its parent's was (each making gets a new stamp) or the parent changed.
+// the parent; world values are derived through the parent chain on request. The local matrix and
+// the world matrix, rotation and scale are kept between requests: a setter marks its own and
+// every kept world value below it stale (a change of parent too), and a stale value is made
+// again from its parent's when asked for. Stale below stale always holds, so the marking stops
+// at the first child that is stale already.
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -21,26 +24,16 @@ public:
 
     Object& GetObject() const { return owner; }
 
+    // A setter given the value that is there already (bit for bit) changes nothing and marks
+    // nothing: layout and animation write the same values frame after frame.
     const Vec3& LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const Vec3& value) {
-        localPosition = value;
-        MarkMoved();
-    }
+    void SetLocalPosition(const Vec3& value) { Assign(localPosition, value); }
     const Quat& LocalRotation() const { return localRotation; }
-    void SetLocalRotation(const Quat& value) {
-        localRotation = glm::normalize(value);
-        MarkMoved();
-    }
+    void SetLocalRotation(const Quat& value) { Assign(localRotation, glm::normalize(value)); }
     Vec3 LocalEulerAngles() const { return QuatToEuler(localRotation); }
-    void SetLocalEulerAngles(const Vec3& degrees) {
-        localRotation = EulerToQuat(degrees);
-        MarkMoved();
-    }
+    void SetLocalEulerAngles(const Vec3& degrees) { Assign(localRotation, EulerToQuat(degrees)); }
     const Vec3& LocalScale() const { return localScale; }
-    void SetLocalScale(const Vec3& value) {
-        localScale = value;
-        MarkMoved();
-    }
+    void SetLocalScale(const Vec3& value) { Assign(localScale, value); }
 
     Vec3 Position() const;
     void SetPosition(const Vec3& world);
@@ -75,7 +68,21 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
 private:
-    void MarkMoved() { localStale = worldStale = true; }
+    // Bits of `worldStale`: which world values must be made again.
+    enum : uint8_t { WORLD_MATRIX = 1, WORLD_ROTATION = 2, WORLD_SCALE = 4, WORLD_ALL = 7 };
+
+    void MarkMoved() {
+        localStale = true;
+        if (worldStale != WORLD_ALL) MarkWorldStale();
+    }
+    // Marks the world values of this transform and all below it stale.
+    void MarkWorldStale();
+    template <typename T>
+    void Assign(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        MarkMoved();
+    }
 
     Object& owner;
     Vec3 localPosition{0.0f};
@@ -83,10 +90,10 @@ private:
     Vec3 localScale{1.0f};
     mutable Mat4 localMatrix{1.0f};
     mutable Mat4 worldMatrix{1.0f};
-    mutable uint64_t worldStamp = 0;       // new each time worldMatrix is made
-    mutable uint64_t parentStampSeen = 0;  // the parent's worldStamp that worldMatrix was made from
+    mutable Quat worldRotation = IdentityQuat();
+    mutable Vec3 worldScale{1.0f};
     mutable bool localStale = true;
-    mutable bool worldStale = true;  // also set when the parent changes
+    mutable uint8_t worldStale = WORLD_ALL;
 };
 
 }  // namespace Engine

@@ -4,36 +4,9 @@
 
 namespace Engine {
 
-void GraphicCache::Add(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    key.push_back(bits);
-}
-
-void GraphicCache::Add(Vec2 value) {
-    Add(value.x);
-    Add(value.y);
-}
-
-void GraphicCache::Add(const Vec4& value) {
-    for (int i = 0; i < 4; ++i) Add(value[i]);
-}
-
-void GraphicCache::Add(const UiMatrix& value) {
-    Add(value.axisX);
-    Add(value.axisY);
-    Add(value.origin);
-}
-
-void GraphicCache::AddCount(uint64_t value) {
-    key.push_back(static_cast<uint32_t>(value));
-    key.push_back(static_cast<uint32_t>(value >> 32));
-}
-
-void GraphicCache::AddPointer(const void* pointer) { AddCount(reinterpret_cast<uintptr_t>(pointer)); }
-
 bool GraphicCache::Replay(UiDrawList& list) const {
-    if (!kept || key != keptKey) return false;
+    if (!kept || keySize != keptKeySize || std::memcmp(key.data(), keptKey.data(), keySize * sizeof key[0]) != 0)
+        return false;
     if (!vertices.empty() || !indices.empty())
         list.AddTriangles(texture, vertices.data(), vertices.size(), indices.data(), indices.size());
     return true;
@@ -53,9 +26,10 @@ void GraphicCache::EndBuild(const UiDrawList& list) {
     const bool oneTexture =
         (newCommands == 0 && !list.commands.empty()) ||
         (newCommands == 1 && list.commands.back().firstIndex == firstIndex);
-    kept = !appended ? newCommands == 0 : oneTexture && list.indices.size() > firstIndex;
+    kept = keySize <= KEY_WORDS && (!appended ? newCommands == 0 : oneTexture && list.indices.size() > firstIndex);
     if (!kept) return;
     keptKey = key;
+    keptKeySize = keySize;
     vertices.assign(list.vertices.begin() + static_cast<std::ptrdiff_t>(firstVertex), list.vertices.end());
     indices.assign(list.indices.begin() + static_cast<std::ptrdiff_t>(firstIndex), list.indices.end());
     const auto base = static_cast<uint32_t>(firstVertex);

@@ -161,6 +161,48 @@ TEST_F(SceneTest, DisabledComponentGetsNoUpdatesAndStartsWhenEnabled) {
                                "a.LateUpdate", "late.LateUpdate"}));
 }
 
+// A component that cannot start yet waits through idle frames; each way of letting it start
+// must bring it to its Start in the next frame, however long it waited.
+TEST_F(SceneTest, WaitingComponentStartsAfterAnyWayOfSwitchingItOn) {
+    struct Way {
+        const char* name;
+        std::function<Recorder*(SceneTest&)> make;  // the waiting component
+        std::function<void(Recorder&)> switchOn;
+    };
+    const std::vector<Way> ways = {
+        {"enabled", [](SceneTest& t) { Recorder* r = t.Make("w"); r->SetEnabled(false); return r; },
+         [](Recorder& r) { r.SetEnabled(true); }},
+        {"object activated", [](SceneTest& t) { Recorder* r = t.Make("w"); r->GetObject().SetActive(false); return r; },
+         [](Recorder& r) { r.GetObject().SetActive(true); }},
+        {"parent activated",
+         [](SceneTest& t) {
+             Object* parent = t.scene.CreateObject("parent");
+             parent->SetActive(false);
+             return t.Make("w", parent);
+         },
+         [](Recorder& r) { r.GetObject().GetParent()->SetActive(true); }},
+        {"moved under an active parent",
+         [](SceneTest& t) {
+             Object* parent = t.scene.CreateObject("parent");
+             parent->SetActive(false);
+             return t.Make("w", parent);
+         },
+         [](Recorder& r) { r.GetTransform().SetParent(nullptr); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Recorder* waiting = way.make(*this);
+        app.Step(3);
+        Take();
+        way.switchOn(*waiting);
+        app.Step();
+        const Journal seen = Take();
+        EXPECT_NE(std::find(seen.begin(), seen.end(), "w.Start"), seen.end());
+        scene.DestroyImmediate(waiting->GetObject().GetParent() ? waiting->GetObject().GetParent() : &waiting->GetObject());
+        Take();
+    }
+}
+
 // A class whose hooks come from a base between it and Component still gets them scheduled.
 class UpdatingBase : public Component {
 public:
@@ -556,13 +598,17 @@ TEST_F(SceneTest, SetParentKeepsWorldOrLocalPlacement) {
     }
 }
 
-// The matrices are kept between requests: every change above an object must reach its world
-// matrix, whichever setter made it and however many levels up.
+// The world values are kept between requests: every change above an object must reach its world
+// matrix, rotation and scale, whichever setter made it and however many levels up.
 Mat4 ByHand(const Transform& t) {
     Mat4 m = glm::translate(Mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation());
     m = glm::scale(m, t.LocalScale());
     return t.Parent() ? ByHand(*t.Parent()) * m : m;
 }
+Quat RotationByHand(const Transform& t) {
+    return t.Parent() ? RotationByHand(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+}
+Vec3 ScaleByHand(const Transform& t) { return t.Parent() ? ScaleByHand(*t.Parent()) * t.LocalScale() : t.LocalScale(); }
 
 TEST_F(SceneTest, KeptWorldMatricesFollowEveryChangeAbove) {
     Object* grand = scene.CreateObject("grand");
@@ -589,10 +635,14 @@ TEST_F(SceneTest, KeptWorldMatricesFollowEveryChangeAbove) {
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         (void)child.LocalToWorld();  // kept now
+        (void)child.Rotation();
+        (void)child.LossyScale();
         change();
         const Mat4 expected = ByHand(child);
         for (int c = 0; c < 4; ++c) ExpectNear(Vec3(child.LocalToWorld()[c]), Vec3(expected[c]));
         ExpectNear(child.Position(), Vec3(expected[3]));
+        ExpectSameRotation(child.Rotation(), RotationByHand(child));
+        ExpectNear(child.LossyScale(), ScaleByHand(child));
     }
 }
 
