@@ -68,6 +68,16 @@ const UiAtlas& UiSystem::Atlas() {
     return *atlas;
 }
 
+void UiSystem::PaintAtlasAhead() {
+    if (!atlas) return;
+    // The frame that took the atlas paints what it shows, and nothing more.
+    if (!atlasShown) {
+        atlasShown = true;
+        return;
+    }
+    atlas->PaintAhead();
+}
+
 CanvasFrame UiSystem::CurrentFrame() const { return Canvas::FrameFor(platform.FramebufferSize()); }
 
 void UiSystem::WarnOnce(const std::string& message) {
