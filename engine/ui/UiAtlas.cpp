@@ -88,8 +88,12 @@ UiAtlas::UiAtlas(Assets& assets) {
     const int height = Pack(cells);
 
     bitmap.Resize(ATLAS_WIDTH, height);
-    // White everywhere, transparent: glyph edges filter towards white, never towards black.
-    for (size_t i = 0; i < bitmap.rgba.size(); i += 4) bitmap.rgba[i] = bitmap.rgba[i + 1] = bitmap.rgba[i + 2] = 255;
+    // White everywhere, transparent: glyph edges filter towards white, never towards black. One
+    // row is filled and copied to the others, which is much quicker in the browser build.
+    const size_t rowBytes = static_cast<size_t>(ATLAS_WIDTH) * 4;
+    for (size_t i = 0; i < rowBytes; i += 4) bitmap.rgba[i] = bitmap.rgba[i + 1] = bitmap.rgba[i + 2] = 255;
+    for (size_t row = 1; row < static_cast<size_t>(height); ++row)
+        std::copy_n(bitmap.rgba.begin(), rowBytes, bitmap.rgba.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
     const Vec2 texel(1.0f / static_cast<float>(ATLAS_WIDTH), 1.0f / static_cast<float>(height));
 
     for (const Cell& cell : cells) {
