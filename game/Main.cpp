@@ -20,6 +20,10 @@
 #include "engine/assets/DataError.h"
 #include "engine/prefs/Prefs.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 
 const char* const USAGE =
@@ -75,6 +79,13 @@ void PrintPresentedClock() {
     std::printf("presented_ns: %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     std::fflush(stdout);
 }
+
+#ifdef __EMSCRIPTEN__
+// The page tells the player that the browser gave the game no graphics.
+EM_JS(void, SgTellNoGraphics, (), {
+    if (Module.onNoGraphics) Module.onNoGraphics();
+});
+#endif
 
 std::filesystem::path DataFolder() {
     if (const char* override = std::getenv("SIREN_GRID_DATA")) return override;
@@ -199,6 +210,11 @@ int main(int argc, char** argv) {
             std::string whyNot;
             if (auto platform = Engine::TryCreateGlfwPlatform({}, &whyNot))
                 return watch.Any() ? RunWatched(std::move(platform), watch) : RunWindowed(std::move(platform));
+#ifdef __EMSCRIPTEN__
+            // A page has no one to read a headless run: the player is told instead.
+            SgTellNoGraphics();
+            return 1;
+#endif
             std::fprintf(stderr, "Siren Grid cannot open a window (%s); running headless instead.\n", whyNot.c_str());
             // A benchmark's watch needs the window: a headless run would measure something else.
             if (watch.Any()) return 1;

@@ -87,6 +87,7 @@ void App::Frame() {
 
     prefs->Save();
 
+    ui.PaintAtlasAhead();
     ui.BuildDrawList(uiDrawList, platform->FramebufferSize());
     renderer->RenderFrame(scene, uiDrawList, platform->FramebufferSize());
     platform->Present();

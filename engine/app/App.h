@@ -18,7 +18,8 @@
 //   8. LateUpdate hooks
 //   9. destroy queue flush: OnDisable/OnDestroy, then the objects are freed
 //  10. preferences written if they changed this frame
-//  11. the UI lays out and builds its draw list; render and present
+//  11. the UI paints one more atlas sprite ahead of need (from its second frame), lays out and
+//      builds its draw list; render and present
 //  12. audio: the device advances its voices by the real frame time and releases finished ones
 //  13. the platform waits out the frame for the target frame rate
 #include <filesystem>

@@ -24,7 +24,7 @@ SpriteRef FieldReader<SpriteRef>::Read(const DataReader& r, const SpawnContext&)
     SpriteRef ref{r.As<std::string>()};
     if (ref.IsNone()) return ref;
     const UiAtlas& atlas = UiSystem::Current().Atlas();
-    if (!atlas.FindSprite(ref.name)) {
+    if (!atlas.HasSprite(ref.name)) {
         std::string known;
         for (const AtlasSprite& sprite : atlas.Sprites()) known += (known.empty() ? "" : ", ") + sprite.name;
         r.Fail("no sprite named \"" + ref.name + "\" (the atlas has: " + (known.empty() ? "none" : known) + ")");

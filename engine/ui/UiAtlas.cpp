@@ -71,8 +71,10 @@ UiAtlas::UiAtlas(Assets& assets) {
     }
 
     std::vector<std::string> names = assets.List(SPRITE_FOLDER);
-    std::vector<std::shared_ptr<const SpriteSource>> sources;
     for (const std::string& name : names) sources.push_back(assets.Load<SpriteSource>(name));
+    sprites.resize(sources.size());
+    origins.resize(sources.size());
+    painted.assign(sources.size(), false);
     if (names.empty()) Log::Warning("no sprites in data/" + std::string(SPRITE_FOLDER) + ": images draw plain colour only");
 
     // Cells: glyphs first, then sprites, then the white block.
@@ -86,8 +88,12 @@ UiAtlas::UiAtlas(Assets& assets) {
     const int height = Pack(cells);
 
     bitmap.Resize(ATLAS_WIDTH, height);
-    // White everywhere, transparent: glyph edges filter towards white, never towards black.
-    for (size_t i = 0; i < bitmap.rgba.size(); i += 4) bitmap.rgba[i] = bitmap.rgba[i + 1] = bitmap.rgba[i + 2] = 255;
+    // White everywhere, transparent: glyph edges filter towards white, never towards black. One
+    // row is filled and copied to the others, which is much quicker in the browser build.
+    const size_t rowBytes = static_cast<size_t>(ATLAS_WIDTH) * 4;
+    for (size_t i = 0; i < rowBytes; i += 4) bitmap.rgba[i] = bitmap.rgba[i + 1] = bitmap.rgba[i + 2] = 255;
+    for (size_t row = 1; row < static_cast<size_t>(height); ++row)
+        std::copy_n(bitmap.rgba.begin(), rowBytes, bitmap.rgba.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
     const Vec2 texel(1.0f / static_cast<float>(ATLAS_WIDTH), 1.0f / static_cast<float>(height));
 
     for (const Cell& cell : cells) {
@@ -105,19 +111,19 @@ UiAtlas::UiAtlas(Assets& assets) {
             glyph.advance = g.advance;
             glyphs[codepoints[cell.item]] = glyph;
         } else if (cell.item < glyphBitmaps.size() + sources.size()) {
+            // Only its place now: the pixels come when it is first found or painted ahead.
             const size_t index = cell.item - glyphBitmaps.size();
             const SpriteSource& source = *sources[index];
             const int x = cell.x + SPRITE_PAD, y = cell.y + SPRITE_PAD;
-            source.Rasterise(bitmap, x, y, SPRITE_PAD);
-            AtlasSprite sprite;
+            origins[index] = Vec2i(x, y);
+            AtlasSprite& sprite = sprites[index];
             const std::string& resource = names[index];
             sprite.name = resource.substr(resource.rfind('/') + 1);
             sprite.uvMin = Vec2(x, y) * texel;
             sprite.uvMax = Vec2(x + source.size.x, y + source.size.y) * texel;
             sprite.size = Vec2(source.size);
             sprite.border = source.border;
-            spriteIndex[sprite.name] = sprites.size();
-            sprites.push_back(std::move(sprite));
+            spriteIndex[sprite.name] = index;
         } else {
             const int x = cell.x + GLYPH_PAD, y = cell.y + GLYPH_PAD;
             for (int row = 0; row < WHITE_SIZE; ++row)
@@ -130,9 +136,25 @@ UiAtlas::UiAtlas(Assets& assets) {
 
 UiAtlas::~UiAtlas() = default;
 
+void UiAtlas::Paint(size_t sprite) const {
+    if (painted[sprite]) return;
+    sources[sprite]->Rasterise(bitmap, origins[sprite].x, origins[sprite].y, SPRITE_PAD);
+    painted[sprite] = true;
+    ++bitmap.version;
+}
+
 const AtlasSprite* UiAtlas::FindSprite(std::string_view name) const {
     auto it = spriteIndex.find(name);
-    return it == spriteIndex.end() ? nullptr : &sprites[it->second];
+    if (it == spriteIndex.end()) return nullptr;
+    Paint(it->second);
+    return &sprites[it->second];
+}
+
+bool UiAtlas::PaintAhead() const {
+    while (paintedAhead < painted.size() && painted[paintedAhead]) ++paintedAhead;
+    if (paintedAhead == painted.size()) return false;
+    Paint(paintedAhead);
+    return true;
 }
 
 const AtlasGlyph* UiAtlas::FindGlyph(uint32_t codepoint) const {

@@ -3,6 +3,11 @@
 // a white block for plain colours, so a screen of UI draws in about one call. Built once per
 // data folder from fonts/DejaVuSans-Bold.ttf and sprites/*.json; the app's UiSystem builds it
 // on first use.
+//
+// Every sprite has its place from the start, but its pixels are painted when it is first found
+// (or ahead of that, one at a time, by PaintAhead): painting all the vector sprites is most of
+// the atlas's cost, and the first screen needs only a few of them. Painting only fills a
+// sprite's own cell, so the texture ends the same whatever the order.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,6 +22,7 @@ namespace Engine {
 
 class Assets;
 class Font;
+struct SpriteSource;
 
 struct AtlasSprite {
     std::string name;
@@ -46,8 +52,14 @@ public:
     // The centre of the white block: plain colour quads sample it.
     Vec2 WhiteUv() const { return whiteUv; }
 
+    // The sprite of that name, its pixels painted into the texture (null when there is none).
     const AtlasSprite* FindSprite(std::string_view name) const;
+    // Whether there is a sprite of that name, without painting it (checking data).
+    bool HasSprite(std::string_view name) const { return spriteIndex.contains(name); }
+    // Every sprite's place and size; a sprite's pixels are there once it was found or painted ahead.
     const std::vector<AtlasSprite>& Sprites() const { return sprites; }
+    // Paints one sprite that is not painted yet; false when all are.
+    bool PaintAhead() const;
     // The glyph of a codepoint; codepoints the atlas lacks give '?' (null when no font).
     const AtlasGlyph* FindGlyph(uint32_t codepoint) const;
     bool HasFont() const { return font != nullptr; }
@@ -59,7 +71,15 @@ public:
     static float BakePixels();
 
 private:
-    Bitmap bitmap;
+    void Paint(size_t sprite) const;
+
+    // The painted sprites are a cache of their sources: painting them changes nothing a user
+    // of the atlas sees but the time it takes, so it is done on const atlases (they are shared).
+    mutable Bitmap bitmap;
+    mutable std::vector<bool> painted;  // by sprite
+    mutable size_t paintedAhead = 0;    // sprites below this index are all painted
+    std::vector<std::shared_ptr<const SpriteSource>> sources;  // by sprite
+    std::vector<Vec2i> origins;                                 // top-left of each sprite's pixels
     Vec2 whiteUv{0.0f};
     std::vector<AtlasSprite> sprites;
     std::map<std::string, size_t, std::less<>> spriteIndex;

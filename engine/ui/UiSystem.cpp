@@ -2,7 +2,6 @@
 
 // Sections: the shared atlas, canvases, layout, ray casts and the pointer, drawing.
 #include <fstream>
-#include <iterator>
 #include <map>
 
 #include "engine/app/App.h"
@@ -31,9 +30,15 @@ uint64_t HashBytes(uint64_t hash, const std::string& bytes) {
     return hash;
 }
 
+// In one read of its size: a character at a time is slow in the browser build.
 std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 uint64_t SourceSignature(const Assets& assets) {
@@ -66,6 +71,16 @@ const UiAtlas& UiSystem::Atlas() {
         }
     }
     return *atlas;
+}
+
+void UiSystem::PaintAtlasAhead() {
+    if (!atlas) return;
+    // The frame that took the atlas paints what it shows, and nothing more.
+    if (!atlasShown) {
+        atlasShown = true;
+        return;
+    }
+    atlas->PaintAhead();
 }
 
 CanvasFrame UiSystem::CurrentFrame() const { return Canvas::FrameFor(platform.FramebufferSize()); }

@@ -52,6 +52,10 @@ public:
 
     // The atlas, built on first use (and shared with other apps on the same data).
     const UiAtlas& Atlas();
+    // Paints one of the atlas's sprites that nothing has drawn yet, once the atlas has been up
+    // for a frame (the app calls it every frame): the first screen shows without waiting for all
+    // of them, and the screens after it find theirs ready.
+    void PaintAtlasAhead();
     CanvasFrame CurrentFrame() const;
     // The button being held (null when none).
     Button* PressedButton() const { return pressed.Get(); }
@@ -73,6 +77,7 @@ private:
     Assets& assets;
     Platform& platform;
     std::shared_ptr<const UiAtlas> atlas;
+    bool atlasShown = false;  // a frame has gone by since the atlas was taken
     std::vector<Ref<Canvas>> canvases;
     // The graphics of the latest layout in drawing order, with their rects; rebuilt by every
     // layout and only used inside the call that made it.

@@ -399,6 +399,38 @@ describe("a phone", () => {
   });
 });
 
+describe("a browser without WebGL 2", () => {
+  // Each case changes the page's browser before the page runs: one lacks the WebGL 2 interface
+  // altogether, the other has it but gives no context (turned off, or a driver it distrusts).
+  const CASES = [
+    ["that lacks it is told so at once", () => {
+      delete window.WebGL2RenderingContext;
+    }],
+    ["that gives the game no context is told so when the game asks", () => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === "webgl2" ? null : getContext.call(this, type, ...rest);
+      };
+    }],
+  ];
+  for (const [name, change] of CASES) {
+    it(name, async () => {
+      const { context, page, problems } = await OpenPage();
+      try {
+        await page.addInitScript(change);
+        await page.goto(server.url);
+        await page.waitForFunction(() => getComputedStyle(document.getElementById("message")).display === "block",
+          null, { timeout: LOAD_TIMEOUT, polling: 100 });
+        assert.match(await page.textContent("#message"), /needs WebGL 2/);
+        assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("canvas")).display), "none");
+        assert.deepEqual(problems, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
 // ---- the figures ----
 
 function PrintFigures() {

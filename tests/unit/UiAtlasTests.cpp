@@ -2,7 +2,9 @@
 // sample screen drawn from it) written to the build folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Assets.h"
@@ -56,6 +58,9 @@ TEST_F(UiAtlasTest, HoldsTheGameSpritesTheGlyphsAndAWhiteBlock) {
     const uint8_t* texel = texture.Pixel(static_cast<int>(white.x * static_cast<float>(texture.width)),
                                          static_cast<int>(white.y * static_cast<float>(texture.height)));
     EXPECT_EQ(texel[0] + texel[1] + texel[2] + texel[3], 4 * 255);
+    // The picture shows every sprite, the ones no test has drawn too.
+    while (atlas.PaintAhead()) {
+    }
     EXPECT_TRUE(Engine::SavePng(TestSupport::ScreenshotPath("ui_atlas.png"), texture));
     // Over a dark grey, where the white glyphs and icons show too.
     Bitmap onDark = texture;
@@ -73,6 +78,46 @@ TEST_F(UiAtlasTest, AppsOnTheSameDataShareOneAtlas) {
     TestSupport::GameWorld copy;  // another folder with the same files
     Engine::HeadlessApp& other = copy.StartApp();
     EXPECT_EQ(&other.GetUi().Atlas(), first);
+}
+
+// Sprites are painted when first found or ahead of that, in any order: the texture ends the same,
+// every sprite painted once and in its own cell only.
+TEST(UiAtlasPainting, FindingInAnyOrderAndPaintingAheadEndTheSame) {
+    Assets assets(TestSupport::GameDataFolder());
+    const UiAtlas ahead(assets), found(assets);
+    while (ahead.PaintAhead()) {
+    }
+    for (auto it = found.Sprites().rbegin(); it != found.Sprites().rend(); ++it) found.FindSprite(it->name);
+    EXPECT_FALSE(found.PaintAhead());
+    EXPECT_TRUE(ahead.Texture().rgba == found.Texture().rgba);
+}
+
+// An atlas of its own, which no other test paints first: a sprite shows painted in the first
+// frame that draws it.
+class UiAtlasOwnDataTest : public UiTest {
+protected:
+    UiAtlasOwnDataTest() {
+        const char* const SQUARE = R"({"size": [16, 16], "shapes": [{"type": "rect", "center": [8, 8], "size": [16, 16], "color": "%s"}]})";
+        for (auto [name, colour] : {std::pair{"Red", "#ff0000"}, std::pair{"Blue", "#0000ff"}}) {
+            char json[256];
+            std::snprintf(json, sizeof json, SQUARE, colour);
+            data.Write(std::string("sprites/") + name + ".json", json);
+        }
+        app.reset();  // one app at a time: the fixture's goes before this one comes
+        app = std::make_unique<HeadlessApp>(TestSupport::HeadlessOptions(data.Path(), folder.Path() / "own"));
+    }
+    TestSupport::TempFolder data{"atlas-data"};
+};
+
+TEST_F(UiAtlasOwnDataTest, ASpriteIsPaintedByTheFrameThatDrawsIt) {
+    Object* canvas = MakeCanvas();
+    MakeImage(canvas, "Square", {0, 0}, {400, 400}, "Blue");
+    const Vec2i size(540, 960);
+    SetFramebuffer(size);
+    App().Step();
+    const Bitmap picture = TestSupport::RasteriseDrawList(App().GetUiDrawList(), size, Vec4(0, 0, 0, 1));
+    const uint8_t* centre = picture.Pixel(size.x / 2, size.y / 2);
+    EXPECT_EQ((std::vector<int>{centre[0], centre[1], centre[2]}), (std::vector<int>{0, 0, 255}));
 }
 
 // A sample screen: panels, buttons with labels, money texts and every sprite at three sizes.
