@@ -41,20 +41,25 @@ public:
 
     // A box whose bottom lies at `bottom` (the ground is y = 0).
     void Box(const char* name, float x, float z, const Vec3& size, float bottom, const Vec4& color) {
+        Part(name, x, z, size, bottom, color, BoardPaint::UnitBox());
+    }
+    // A flat paint mark on the asphalt: only its top, its sides being thinner than a pixel.
+    void Mark(const char* name, float x, float z, float width, float depth, const Vec4& color) {
+        Part(name, x, z, {width, LINE_HEIGHT, depth}, 0.0f, color, BoardPaint::UnitMark());
+    }
+
+private:
+    void Part(const char* name, float x, float z, const Vec3& size, float bottom, const Vec4& color,
+              const std::shared_ptr<const Engine::Mesh>& mesh) {
         Engine::Object* part = group.GetScene().CreateObject(name, &group);
         part->GetTransform().SetLocalPosition({x, bottom + size.y * 0.5f, z});
         part->GetTransform().SetLocalScale(size);
         auto* renderer = part->AddComponent<Engine::MeshRenderer>();
-        renderer->SetMesh(BoardPaint::UnitBox());
+        renderer->SetMesh(mesh);
         renderer->SetColor(color);
         renderer->SetCastShadow(false);
     }
-    // A flat paint mark on the asphalt.
-    void Mark(const char* name, float x, float z, float width, float depth, const Vec4& color) {
-        Box(name, x, z, {width, LINE_HEIGHT, depth}, 0.0f, color);
-    }
 
-private:
     Engine::Object& group;
 };
 
@@ -64,6 +69,12 @@ const std::shared_ptr<const Engine::Mesh>& BoardPaint::UnitBox() {
     static const std::shared_ptr<const Engine::Mesh> box =
         std::make_shared<const Engine::Mesh>(Engine::MeshBuilder().Box(Vec3(1.0f), Vec4(1.0f)).Build());
     return box;
+}
+
+const std::shared_ptr<const Engine::Mesh>& BoardPaint::UnitMark() {
+    static const std::shared_ptr<const Engine::Mesh> mark = std::make_shared<const Engine::Mesh>(
+        Engine::MeshBuilder().Plane({1.0f, 1.0f}, Vec4(1.0f), Engine::MeshBuilder::Placement({0, 0.5f, 0})).Build());
+    return mark;
 }
 
 void BoardPaint::PaintArea(Engine::Object& parent, const BoardAreaPlan& area, const BoardAreaPlan* next) {

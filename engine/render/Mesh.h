@@ -5,7 +5,8 @@
 // Morph targets are named sets of per-vertex offsets (positions and normals) that a
 // MorphMeshRenderer blends in by weight: the car body's dents are four of them. A mesh refined
 // for its morphs (RefineWithin) keeps its coarser triangles as well, over the same vertices,
-// for the renderers that blend nothing in.
+// for the renderers that blend nothing in; a model leaves out of those the faces its other
+// parts hide (HiddenFaces).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,7 +39,8 @@ public:
     std::vector<Vec4> colors;
     std::vector<uint32_t> indices;
     // The triangles to draw while no morph target is blended in, when fewer than `indices` show
-    // that surface (the added vertices lie on it; only a morph moves them off); empty: `indices`.
+    // that surface (the added vertices lie on it, the hidden faces stay hidden; only a morph
+    // moves them); empty: `indices`.
     std::vector<uint32_t> restIndices;
 
     size_t VertexCount() const { return positions.size(); }

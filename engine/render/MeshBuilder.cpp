@@ -144,14 +144,11 @@ MeshBuilder& MeshBuilder::Cylinder(const Vec3& size, int segments, const Vec4& c
         part.Triangle(b0, t0, t1, outward);
         part.Triangle(b0, t1, b1, outward);
     }
-    // Caps: flat fans.
+    // Caps: flat polygons, fanned from one rim point (no centre vertex: two triangles fewer).
     for (float y : {h, -h}) {
-        const Vec3 normal(0, y > 0 ? 1.0f : -1.0f, 0);
-        const uint32_t centre = part.Vertex(Vec3(0, y, 0), normal);
-        const auto ring = static_cast<uint32_t>(part.mesh.positions.size());
-        for (int i = 0; i < segments; ++i) part.Vertex(rim(i) + Vec3(0, y, 0), normal);
-        for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i)
-            part.Triangle(centre, ring + i, ring + (i + 1) % segments, normal);
+        std::vector<Vec3> corners;
+        for (int i = 0; i < segments; ++i) corners.push_back(rim(i) + Vec3(0, y, 0));
+        part.FlatPolygon(corners, Vec3(0, y > 0 ? 1.0f : -1.0f, 0));
     }
     return Append(part.mesh, transform);
 }

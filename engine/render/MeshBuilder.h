@@ -33,6 +33,7 @@ public:
     MeshBuilder& Append(const Mesh& mesh, const Mat4& transform = Mat4(1.0f));
 
     size_t VertexCount() const { return mesh.VertexCount(); }
+    size_t IndexCount() const { return mesh.indices.size(); }
     // The finished mesh, bounds computed; the builder is empty afterwards.
     Mesh Build();
 

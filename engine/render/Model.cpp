@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/render/HiddenFaces.h"
 #include "engine/render/MeshBuilder.h"
 
 namespace Engine {
@@ -85,8 +86,10 @@ Model Model::Read(const DataReader& r) {
 std::shared_ptr<const Mesh> Model::BuildMesh(const std::vector<ModelPart>& parts, const DentOptions* dents) {
     MeshBuilder builder;
     Bounds body, all;
+    std::vector<MeshPart> ranges;
     for (const ModelPart& part : parts) {
         const Mat4 placement = MeshBuilder::Placement(part.position, part.rotation);
+        const size_t firstIndex = builder.IndexCount();
         switch (part.shape) {
             case MeshShape::Box: builder.Box(part.size, part.color, placement); break;
             case MeshShape::RoundedBox:
@@ -96,12 +99,23 @@ std::shared_ptr<const Mesh> Model::BuildMesh(const std::vector<ModelPart>& parts
             case MeshShape::Wedge: builder.Wedge(part.size, part.top, part.color, placement); break;
             case MeshShape::Plane: builder.Plane({part.size.x, part.size.z}, part.color, placement); break;
         }
+        ranges.push_back({firstIndex, builder.IndexCount() - firstIndex, part.shape != MeshShape::Plane});
         const Bounds box = Bounds::FromCenterSize(Vec3(0.0f), part.size).Transformed(placement);
         all.Encapsulate(box);
         if (part.body) body.Encapsulate(box);
     }
     auto mesh = std::make_shared<Mesh>(builder.Build());
+    // Faces inside other parts are left out of what is drawn at rest; a dent, which moves the
+    // body's surface, draws every triangle.
+    std::vector<uint32_t> visible = VisibleTriangles(*mesh, ranges);
+    const bool dropsSome = visible.size() < mesh->indices.size();
     if (dents) AddDentTargets(*mesh, body.IsEmpty() ? all : body, *dents);
+    if (dropsSome) {
+        if (mesh->MorphTargets().empty())
+            mesh->indices = std::move(visible);
+        else
+            mesh->restIndices = std::move(visible);  // the refinement keeps the vertices it found
+    }
     return mesh;
 }
 

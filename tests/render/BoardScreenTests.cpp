@@ -85,9 +85,9 @@ TEST_F(BoardScreenTest, AFilledSixByTenBoardReadsAtAGlance) {
     CarSlotsBrain& area = *LevelSenario::Instance()->firstArea;
     Capture("board");
 
-    // The board's lot, lines and marks are one batch, the shadows one, the UI one, and the
-    // cars one per kind of model (here 12 colour and level pairs and the ambulance).
-    EXPECT_LE(renderer->Stats().drawCalls, 3u + 16u + 1u);
+    // The board's lot and kerbs are one batch, its flat marks another, the shadows one, the UI
+    // one, and the cars one per kind of model (here 12 colour and level pairs and the ambulance).
+    EXPECT_LE(renderer->Stats().drawCalls, 4u + 16u + 1u);
     const Engine::Vec3 front = area.SlotAt({0, 0})->GetTransform().Position();
     const Rgb stripe = AtWorld({-area.spaceColumn * 2.5f - 0.45f, 0.0f, front.z + area.spaceRow * 0.5f + 0.7f});
     EXPECT_GT(stripe.r, 150);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/app/App.h"
@@ -156,6 +158,36 @@ TEST_F(CarRenderTest, EveryCarShowsItsColourWhereItStands) {
     EXPECT_GT(white.white, white.total / 4);
     EXPECT_GT(white.palette[0], 5) << "red stripes";
     EXPECT_LT(white.palette[2] + white.palette[3], white.total / 20);
+}
+
+// The shipped cars dent where they are hit, though at rest they draw fewer triangles than
+// their dents need: the back of every level, which faces the camera, caves in.
+TEST_F(CarRenderTest, EveryLevelShowsADentInItsBack) {
+    std::vector<MorphMeshRenderer*> bodies;
+    for (int level = 1; level <= 4; ++level) {
+        Object* car = MakeCar("Blue_Level" + std::to_string(level), {(float(level) - 2.5f) * COLUMN, 0, 0});
+        bodies.push_back(car->FindInChildren("Body")->GetComponent<MorphMeshRenderer>());
+    }
+    app->Frame();
+    Capture("cars-rest");
+    const Bitmap rest = frame;
+    const uint32_t restTriangles = renderer->Stats().triangles;
+    for (MorphMeshRenderer* body : bodies) ASSERT_TRUE(body->SetWeight("DentBack", 1.0f));
+    Capture("cars-dented");
+    EXPECT_GT(renderer->Stats().triangles, restTriangles) << "a dent draws the refined triangles";
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        const Bounds box = bodies[i]->GetMesh()->LocalBounds().Transformed(bodies[i]->GetTransform().LocalToWorld());
+        const Vec3 screen = Camera::Main()->WorldToScreenPoint({box.Center().x, box.min.y + 0.3f * box.Size().y, box.min.z});
+        int changed = 0;
+        for (int y = int(screen.y) - 10; y <= int(screen.y) + 10; ++y)
+            for (int x = int(screen.x) - 10; x <= int(screen.x) + 10; ++x) {
+                const uint8_t* a = rest.Pixel(x, frame.height - 1 - y);
+                const uint8_t* b = frame.Pixel(x, frame.height - 1 - y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24) ++changed;
+            }
+        EXPECT_GT(changed, 20) << "pixels changed around the back";
+    }
 }
 
 TEST_F(CarRenderTest, MergingCarsJumpTogetherAndTheNewCarPopsOut) {

@@ -213,6 +213,74 @@ TEST_F(ModelTest, PartsBuildOneMeshWithDents) {
         }
 }
 
+// The triangles among `indices` that face `direction` with their middle at height y.
+size_t FacesAt(const Mesh& mesh, const std::vector<uint32_t>& indices, const Vec3& direction, float y) {
+    size_t count = 0;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Vec3 a = mesh.positions[indices[i]], b = mesh.positions[indices[i + 1]], c = mesh.positions[indices[i + 2]];
+        const Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+        if (glm::dot(n, direction) > 0.999f && std::fabs((a.y + b.y + c.y) / 3.0f - y) < 1e-4f) ++count;
+    }
+    return count;
+}
+
+// What no view can show is not drawn at rest: faces inside another part, or lying on it facing
+// into it. What shows stays, from every side.
+TEST_F(ModelTest, FacesOtherPartsHideAreLeftOutAtRest) {
+    struct Case {
+        const char* name;
+        const char* parts;
+        size_t drawn;  // triangles at rest
+    };
+    const Case cases[] = {
+        {"a plate loses only its underside, the box under it keeps its top",
+         R"({ "shape": "Box", "size": [2, 1, 2] }, { "shape": "Box", "size": [1, 0.1, 1], "position": [0, 0.55, 0] })",
+         22},
+        {"a box inside another is not drawn at all",
+         R"({ "shape": "Box", "size": [2, 2, 2] }, { "shape": "Box", "size": [1, 1, 1] })", 12},
+        {"two boxes in one place both show: their faces face out",
+         R"({ "shape": "Box", "size": [1, 1, 1] }, { "shape": "Box", "size": [1, 1, 1] })", 24},
+        {"a box half inside another keeps the faces that reach out",
+         R"({ "shape": "Box", "size": [2, 1, 2] }, { "shape": "Box", "size": [0.5, 0.5, 0.5], "position": [1, 0, 0] })",
+         22},
+        {"a plane hides nothing",
+         R"({ "shape": "Plane", "size": [4, 0, 4] }, { "shape": "Box", "size": [1, 1, 1], "position": [0, 0.5, 0] })",
+         14},
+        {"a hub against its turned wheel loses its inner side",
+         R"({ "shape": "Cylinder", "size": [0.6, 0.3, 0.6], "rotation": [0, 0, 90], "segments": 8 },
+            { "shape": "Cylinder", "size": [0.3, 0.02, 0.3], "position": [0.16, 0, 0], "rotation": [0, 0, 90],
+              "segments": 6 })",
+         28 + 20 - 4},
+        {"the rounded body hides the roof's underside",
+         R"({ "shape": "RoundedBox", "size": [2, 1, 3], "radius": 0.1, "segments": 2 },
+            { "shape": "Box", "size": [1.2, 0.1, 1.5], "position": [0, 0.55, 0] })",
+         300 + 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto model = Load(std::string(R"({ "parts": [ )") + c.parts + " ] }");
+        ASSERT_TRUE(model);
+        const Mesh& mesh = *model->GetMesh();
+        EXPECT_EQ(mesh.RestIndices().size() / 3, c.drawn);
+        EXPECT_EQ(mesh.indices.size() / 3, c.drawn) << "without morphs nothing else keeps the hidden faces";
+    }
+}
+
+// A dent moves the body's surface and may bare what it hid: a dented car draws every triangle.
+TEST_F(ModelTest, ADentedBodyStillDrawsTheFacesItHidesAtRest) {
+    const auto model = Load(R"({ "parts": [
+        { "shape": "Box", "size": [2, 1, 3], "body": true },
+        { "shape": "Box", "size": [1.2, 0.1, 1.5], "position": [0, 0.55, 0] } ],
+        "dents": { "radius": 0.6, "depth": 0.2, "layout": "Sides" } })");
+    ASSERT_TRUE(model);
+    const Mesh& mesh = *model->GetMesh();
+    ASSERT_EQ(mesh.MorphTargets().size(), 4u);
+    EXPECT_EQ(FacesAt(mesh, mesh.RestIndices(), {0, -1, 0}, 0.5f), 0u) << "the roof's underside at rest";
+    EXPECT_EQ(FacesAt(mesh, mesh.indices, {0, -1, 0}, 0.5f), 2u) << "and dented";
+    EXPECT_EQ(FacesAt(mesh, mesh.RestIndices(), {0, 1, 0}, 0.6f), 2u) << "the roof's top shows";
+    ExpectWellFormed(mesh, false);
+}
+
 TEST_F(ModelTest, BadFieldsNameFileAndField) {
     struct Case {
         const char* part;
