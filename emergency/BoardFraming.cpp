@@ -28,6 +28,10 @@ Window WindowFromMargins(Engine::Vec2i viewport, float sides, float bottom, floa
 // Across, |x - cx| <= side t aspect * depth, depth = s cos(theta) + dy sin(theta):
 //   u sin(theta) - v cos(theta) >= |x - cx| / k - z cos(theta) + y sin(theta)   the largest is H
 // The lowest u meeting all three has a closed form; any higher u leaves room for v.
+// When the width decides (a tall phone), the camera may still slide along its own up axis,
+// (du, dv) = (cos theta, sin theta) d, without changing any depth: the far edge stays on screen
+// for d >= 0, the near edge for d <= dNear. Half way centres the board in the window instead of
+// leaving it under the top bar with empty ground below.
 std::optional<Vec3> Fit(const std::vector<Vec3>& points, Vec3 forward, float fieldOfView, float aspect,
                         const Window& window) {
     if (points.empty() || glm::length(forward) <= 0.0f) return std::nullopt;
@@ -67,8 +71,11 @@ std::optional<Vec3> Fit(const std::vector<Vec3>& points, Vec3 forward, float fie
     // The conditions hold for points below the camera; a box flatter than the board always is.
     const float u = std::max({tall, wide, maxY + 0.01f});
     const float middle = ((f - u * cotFar) + (n - u * cotNear)) * 0.5f;
-    const float v = std::min(middle, (u * s - h) / c);
-    return Vec3(cx, u, v);
+    const float widthBound = (u * s - h) / c;
+    if (middle <= widthBound) return Vec3(cx, u, middle);
+    const float dNear = (n - widthBound - u * cotNear) / (s + c * cotNear);
+    const float d = std::max(dNear, 0.0f) * 0.5f;
+    return Vec3(cx, u + d * c, widthBound + d * s);
 }
 
 std::vector<Vec3> AreaBox(const CarSlotsBrain& area, float height, float margin) {

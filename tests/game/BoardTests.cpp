@@ -374,7 +374,9 @@ struct ViewCase {
 class BoardView : public BoardTest, public ::testing::WithParamInterface<ViewCase> {
 protected:
     // Every corner of every mesh under `root` shows on the screen, below the HUD's top bar and
-    // above the city button; the road runs out of sight on purpose. Returns the meshes checked.
+    // above the city button; the road runs out of sight on purpose. The lot sits in the middle
+    // of that window: a tall phone leaves as much ground above it as below. Returns the meshes
+    // checked.
     int ExpectFramed(Engine::Object& root, Vec2i screen) {
         const Engine::Camera* camera = Engine::Camera::Main();
         EXPECT_TRUE(camera);
@@ -385,6 +387,8 @@ protected:
         std::vector<Engine::MeshRenderer*> renderers;
         root.GetComponentsInChildren(renderers);
         int checked = 0;
+        float lowest = barBottom;
+        float highest = cityTop;
         for (const Engine::MeshRenderer* renderer : renderers) {
             const std::string& name = renderer->GetObject().GetName();
             if (name == "Road" || name == "Dash" || name == "RoadKerb") continue;
@@ -397,9 +401,15 @@ protected:
                 EXPECT_TRUE(at.x >= 0 && at.x <= screen.x && at.y >= cityTop && at.y <= barBottom)
                     << name << " at (" << p.x << ", " << p.y << ", " << p.z << ") shows at " << at.x << ", " << at.y
                     << " (the bar's bottom " << barBottom << ", the city button's top " << cityTop << ")";
+                lowest = std::min(lowest, at.y);
+                highest = std::max(highest, at.y);
             }
             ++checked;
         }
+        const float above = barBottom - highest;
+        const float below = lowest - cityTop;
+        EXPECT_LT(std::abs(above - below), 0.15f * (barBottom - cityTop))
+            << "ground above the lot " << above << " px, below it " << below << " px";
         return checked;
     }
     Engine::UiRect RectOf(const char* name) {
