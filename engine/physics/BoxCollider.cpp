@@ -4,7 +4,7 @@
 
 namespace Engine {
 
-WorldShape BoxCollider::GetWorldShape() const {
+WorldShape BoxCollider::BuildWorldShape() const {
     const Transform& transform = GetTransform();
     const glm::mat3 rotation = glm::mat3_cast(transform.Rotation());
     WorldShape shape;

@@ -9,9 +9,10 @@ public:
     const Vec3& Size() const { return size; }
     void SetSize(const Vec3& value) { size = value; }
 
-    WorldShape GetWorldShape() const override;
-
 private:
+    WorldShape BuildWorldShape() const override;
+    Vec3 LocalSize() const override { return size; }
+
     friend void RegisterPhysicsComponents(ComponentRegistry& registry);
 
     Vec3 size{1.0f};

@@ -89,8 +89,7 @@ void PhysicsWorld::BuildEntries() {
         if (body && !body->isKinematic)
             for (size_t i = 0; i < dynamics.size(); ++i)
                 if (dynamics[i].body == body) dynamicIndex = static_cast<int>(i);
-        const WorldShape shape = collider->GetWorldShape();
-        entries.push_back({collider, body, dynamicIndex, shape, shape.Aabb()});
+        entries.push_back({collider, body, dynamicIndex, collider->GetWorldShape(), collider->GetWorldBounds()});
     }
 }
 
@@ -276,7 +275,7 @@ void PhysicsWorld::RefreshDynamicShapes() {
     for (Entry& entry : entries) {
         if (entry.dynamicIndex < 0) continue;
         entry.shape = entry.collider->GetWorldShape();
-        entry.bounds = entry.shape.Aabb();
+        entry.bounds = entry.collider->GetWorldBounds();
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-WorldShape SphereCollider::GetWorldShape() const {
+WorldShape SphereCollider::BuildWorldShape() const {
     const Transform& transform = GetTransform();
     const Vec3 scale = glm::abs(transform.LossyScale());
     WorldShape shape;

@@ -10,9 +10,10 @@ public:
     float Radius() const { return radius; }
     void SetRadius(float value) { radius = value; }
 
-    WorldShape GetWorldShape() const override;
-
 private:
+    WorldShape BuildWorldShape() const override;
+    Vec3 LocalSize() const override { return Vec3(radius); }
+
     friend void RegisterPhysicsComponents(ComponentRegistry& registry);
 
     float radius = 0.5f;

@@ -14,6 +14,7 @@ Transform* Transform::Parent() const { return owner.parent ? &owner.parent->tran
 
 void Transform::MarkWorldStale() {
     worldStale = WORLD_ALL;
+    ++changeCount;
     for (const auto& child : owner.children)
         if (child->transform.worldStale != WORLD_ALL) child->transform.MarkWorldStale();
 }

@@ -4,7 +4,8 @@
 // the world matrix, rotation and scale are kept between requests: a setter marks its own and
 // every kept world value below it stale (a change of parent too), and a stale value is made
 // again from its parent's when asked for. Stale below stale always holds, so the marking stops
-// at the first child that is stale already.
+// at the first child that is stale already. The change count goes up with every such marking,
+// so that others can keep what they made from the world values (see ChangeCount).
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -67,12 +68,20 @@ public:
     Transform* Find(std::string_view name) const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    // Goes up whenever this transform's world values may have changed: a setter that changed a
+    // value, a move or change above it, a new parent. What was made from this transform's world
+    // matrix, rotation or scale is still right while the count is the same. (A transform whose
+    // world values are all stale is marked no further; it went up when they became stale and
+    // none has been asked for since.)
+    uint64_t ChangeCount() const { return changeCount; }
+
 private:
     // Bits of `worldStale`: which world values must be made again.
     enum : uint8_t { WORLD_MATRIX = 1, WORLD_ROTATION = 2, WORLD_SCALE = 4, WORLD_ALL = 7 };
 
     void MarkMoved() {
         localStale = true;
+        ++changeCount;
         if (worldStale != WORLD_ALL) MarkWorldStale();
     }
     // Marks the world values of this transform and all below it stale.
@@ -94,6 +103,7 @@ private:
     mutable Vec3 worldScale{1.0f};
     mutable bool localStale = true;
     mutable uint8_t worldStale = WORLD_ALL;
+    uint64_t changeCount = 0;
 };
 
 }  // namespace Engine

@@ -5,6 +5,8 @@
 //                             every opening is a first one)
 //   city_frame_us_coins_30    one frame of the open city while 30 claimed coins fly to the
 //                             balance (a new burst whenever the last has landed)
+//   city_frame_coins_in_flight the mean number of coins in flight over the measured frames, so
+//                             that the frame figure can be read against the work it covered
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -56,14 +58,15 @@ void CityFrameWithCoins(benchmark::State& state) {
     coins->particleCount = 30;
     coins->emitInterval = 0.0f;
     coins->Play();
-    int flying = 0;
+    double flyingTotal = 0.0;
     for (auto _ : state) {
         if (coins->ParticlesInFlight() == 0) coins->Play();
         world.App().Frame();
-        flying = coins->ParticlesInFlight();
+        flyingTotal += coins->ParticlesInFlight();
     }
     state.counters["city_frame_us_coins_30 us"] = Bench::MicrosecondsPerIteration();
-    state.counters["city_frame_coins_in_flight coins"] = flying;
+    state.counters["city_frame_coins_in_flight coins"] =
+        state.iterations() > 0 ? flyingTotal / static_cast<double>(state.iterations()) : 0.0;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
@@ -106,6 +107,67 @@ TEST_F(RaycastTest, HitsTurnedAndScaledBoxesOnTheirFaces) {
     EXPECT_FALSE(Physics::Raycast({{0, -0.2f, 0}, {0, 0, 1}}, 100.0f, LayerMask::EVERYTHING, hit));
     ASSERT_TRUE(Physics::Raycast({{0, 1.9f, 0}, {0, 0, 1}}, 100.0f, LayerMask::EVERYTHING, hit));
     EXPECT_FLOAT_EQ(hit.distance, 2.0f);
+}
+
+// Colliders keep their world shape between steps; every change that moves, turns, sizes or
+// reparents one must reach its next ray cast, with no step in between and from any level above.
+TEST_F(RaycastTest, KeptShapesFollowEveryChange) {
+    struct Rig {
+        Object* grand;
+        Object* parent;
+        Object* other;  // at z = 2, a parent to move to
+        Collider* collider;
+    };
+    struct Case {
+        const char* change;
+        bool ball;  // a ball of radius 0.5 instead of a unit box
+        std::function<void(Rig&)> apply;
+        float distance;  // where the ray from the origin along z meets it; negative: it misses
+    };
+    const Case cases[] = {
+        {"box grown", false, [](Rig& r) { static_cast<BoxCollider*>(r.collider)->SetSize({1, 1, 3}); }, 3.5f},
+        {"ball grown", true, [](Rig& r) { static_cast<SphereCollider*>(r.collider)->SetRadius(1.0f); }, 4.0f},
+        {"centre moved", false, [](Rig& r) { r.collider->SetCenter({0, 0, -1}); }, 3.5f},
+        {"parent moved", false, [](Rig& r) { r.parent->GetTransform().SetPosition({0, 0, 1}); }, 5.5f},
+        {"parent scaled", false, [](Rig& r) { r.parent->GetTransform().SetLocalScale(Vec3(2.0f)); }, 9.0f},
+        {"ball's parent turned", true, [](Rig& r) { r.parent->GetTransform().SetEulerAngles({0, 180, 0}); }, -1.0f},
+        {"grandparent moved", false, [](Rig& r) { r.grand->GetTransform().SetPosition({0, 0, 1}); }, 5.5f},
+        {"parent, then grandparent moved",
+         false,
+         [](Rig& r) {
+             r.parent->GetTransform().SetPosition({0, 0, 1});
+             r.grand->GetTransform().SetPosition({0, 0, 1});
+         },
+         6.5f},
+        {"moved to another parent", false,
+         [](Rig& r) { r.collider->GetTransform().SetParent(&r.other->GetTransform(), false); }, 6.5f},
+        {"moved itself", false, [](Rig& r) { r.collider->GetTransform().SetLocalPosition({0, 0, 7}); }, 6.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        scene.Clear();
+        Rig rig{};
+        rig.grand = Place("Grand", Vec3(0.0f));
+        rig.parent = Place("Parent", Vec3(0.0f));
+        rig.parent->GetTransform().SetParent(&rig.grand->GetTransform());
+        rig.other = Place("Other", {0, 0, 2});
+        Object* car = Place("Car", Vec3(0.0f));
+        car->GetTransform().SetParent(&rig.parent->GetTransform());
+        car->GetTransform().SetLocalPosition({0, 0, 5});
+        rig.collider = c.ball ? static_cast<Collider*>(car->AddComponent<SphereCollider>())
+                              : static_cast<Collider*>(car->AddComponent<BoxCollider>());
+        app.Step();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(forward, 100.0f, LayerMask::EVERYTHING, hit));
+        ASSERT_FLOAT_EQ(hit.distance, 4.5f);
+
+        c.apply(rig);
+        const bool hits = Physics::Raycast(forward, 100.0f, LayerMask::EVERYTHING, hit);
+        ASSERT_EQ(hits, c.distance >= 0.0f);
+        if (hits) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-5f);
+        }
+    }
 }
 
 TEST_F(RaycastTest, FromTheCameraThroughTheScreen) {
