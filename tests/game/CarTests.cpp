@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "board/Car.h"
 #include "board/GameEvents.h"
@@ -27,33 +26,14 @@ namespace {
 
 using Engine::Vec2i;
 using Engine::Vec3;
-using Json = nlohmann::json;
 
 class CarTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Front row: two red Level2 and an empty slot; then two blue Level4 and an empty slot;
         // then a green Level1 beside a yellow Level3; the ambulance in the back row.
-        const Json board = {{"name", "Car_Test"},
-                            {"components",
-                             {{{"type", "LevelSenario"}},
-                              {{"type", "BoardLayout"},
-                               {"areas",
-                                {{{"rows", {"R2 R2 x", "B4 B4 x", "G1 Y3 x", "x  A  x"}},
-                                  {"spaceColumn", 2.4},
-                                  {"spaceRow", 3.4}}}}}}}};
-        const Json level = {{"levelNameType", "Id"},
-                            {"levelName", "Car_Test"},
-                            {"prefab", "Levels/Car_Board"},
-                            {"usableColors", {"Red"}},
-                            {"usableTypes", {"Level1"}},
-                            {"emergencyCarStartPoint", {1, 3}},
-                            {"yCoordsSafeAreaStart", 3},
-                            {"minSpaceCount", {0, 1}},
-                            {"maxMoveCount", 10}};
-        world.WriteData("Levels/Car_Board", board.dump());
-        world.WriteData("Levels/Car_Level", level.dump());
-        world.WriteData("Level Settings", R"({"Levels": ["Levels/Car_Level"]})");
+        world.UseOneAreaLevel("Car", {{"rows", {"R2 R2 x", "B4 B4 x", "G1 Y3 x", "x  A  x"}}},
+                              {{"emergencyCarStartPoint", {1, 3}}});
         Engine::Random::Seed(3);
         world.Boot();
         world.App().Step(2);

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "board/LevelSenario.h"
 #include "core/GameBrain.h"
@@ -23,7 +22,6 @@ namespace GAME::Scripts {
 namespace {
 
 using Engine::Vec2i;
-using Json = nlohmann::json;
 
 // A sound heard: its clip's name and the frames of 1/60 s since the act that caused it.
 struct Heard {
@@ -44,26 +42,8 @@ protected:
     // boxed in so that it never drives on its own.
     void Boot() {
         world = std::make_unique<TestSupport::GameWorld>();
-        const Json board = {{"name", "Sound_Test"},
-                            {"components",
-                             {{{"type", "LevelSenario"}},
-                              {{"type", "BoardLayout"},
-                               {"areas",
-                                {{{"rows", {"R2 R2 x", "B4 B4 x", "G1 Y3 G2", "R1 A  B1"}},
-                                  {"spaceColumn", 2.4},
-                                  {"spaceRow", 3.4}}}}}}}};
-        const Json level = {{"levelNameType", "Id"},
-                            {"levelName", "Sound_Test"},
-                            {"prefab", "Levels/Sound_Board"},
-                            {"usableColors", {"Red"}},
-                            {"usableTypes", {"Level1"}},
-                            {"emergencyCarStartPoint", {1, 3}},
-                            {"yCoordsSafeAreaStart", 3},
-                            {"minSpaceCount", {0, 1}},
-                            {"maxMoveCount", 10}};
-        world->WriteData("Levels/Sound_Board", board.dump());
-        world->WriteData("Levels/Sound_Level", level.dump());
-        world->WriteData("Level Settings", R"({"Levels": ["Levels/Sound_Level"]})");
+        world->UseOneAreaLevel("Sound", {{"rows", {"R2 R2 x", "B4 B4 x", "G1 Y3 G2", "R1 A  B1"}}},
+                               {{"emergencyCarStartPoint", {1, 3}}});
         Engine::Random::Seed(3);
         world->Boot();
         // The entry drive is over, the ambulance stands boxed in, the board is the player's.

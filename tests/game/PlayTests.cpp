@@ -26,18 +26,13 @@ using Json = nlohmann::json;
 class PlayTest : public ::testing::Test {
 protected:
     void Start(const std::vector<std::string>& rows, const Json& extra = Json::object(), int moves = 10) {
-        Json area = {{"rows", rows}, {"spaceColumn", 2.4}, {"spaceRow", 3.4}};
+        Json area = {{"rows", rows}};
         area.merge_patch(extra);
-        const Json board = {{"name", "Play"},
-                            {"components", {{{"type", "LevelSenario"}}, {{"type", "BoardLayout"}, {"areas", {area}}}}}};
-        const Json level = {{"levelNameType", "Id"},      {"levelName", "Level_1"},
-                            {"prefab", "Levels/Play_Board"}, {"usableColors", {"Red"}},
-                            {"usableTypes", {"Level1"}},  {"emergencyCarStartPoint", {1, static_cast<int>(rows.size()) - 1}},
-                            {"yCoordsSafeAreaStart", 0},  {"minSpaceCount", {0, 1}},
-                            {"maxMoveCount", moves}};
-        world.WriteData("Levels/Play_Board", board.dump());
-        world.WriteData("Levels/Play_Level", level.dump());
-        world.WriteData("Level Settings", R"({"Levels": ["Levels/Play_Level"]})");
+        world.UseOneAreaLevel("Play", area,
+                              {{"levelName", "Level_1"},
+                               {"emergencyCarStartPoint", {1, static_cast<int>(rows.size()) - 1}},
+                               {"yCoordsSafeAreaStart", 0},
+                               {"maxMoveCount", moves}});
         Engine::Random::Seed(5);
         world.Boot();
         world.App().Step(2);

@@ -54,6 +54,22 @@ void GameWorld::WriteData(const std::string& resourceName, const std::string& js
     data.Write(resourceName + ".json", json);
 }
 
+void GameWorld::UseOneAreaLevel(const std::string& name, const nlohmann::json& area, const nlohmann::json& level) const {
+    using Json = nlohmann::json;
+    Json areaData = {{"spaceColumn", 2.4}, {"spaceRow", 3.4}};
+    areaData.merge_patch(area);
+    const int backRow = static_cast<int>(areaData.at("rows").size()) - 1;
+    const Json board = {{"name", name},
+                        {"components", {{{"type", "LevelSenario"}}, {{"type", "BoardLayout"}, {"areas", {areaData}}}}}};
+    Json levelData = {{"levelNameType", "Id"},        {"levelName", name},          {"prefab", "Levels/" + name + "_Board"},
+                      {"usableColors", {"Red"}},      {"usableTypes", {"Level1"}},  {"yCoordsSafeAreaStart", backRow},
+                      {"minSpaceCount", {0, 1}},      {"maxMoveCount", 10}};
+    levelData.merge_patch(level);
+    WriteData("Levels/" + name + "_Board", board.dump());
+    WriteData("Levels/" + name + "_Level", levelData.dump());
+    WriteData("Level Settings", Json{{"Levels", {"Levels/" + name + "_Level"}}}.dump());
+}
+
 Engine::HeadlessApp& GameWorld::StartApp() {
     app.reset();
     Engine::HeadlessApp::Options options;

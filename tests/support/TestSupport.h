@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/HeadlessApp.h"
 
 namespace TestSupport {
@@ -45,6 +47,11 @@ public:
     GameWorld();
     // Changes a data file of the copy (before Boot).
     void WriteData(const std::string& resourceName, const std::string& json) const;
+    // Makes the campaign this one level (before Boot): a board of one area, "Levels/<name>_Board"
+    // (slots 2.4 x 3.4 apart unless `area` says otherwise; `area` holds at least the rows), and
+    // its data "Levels/<name>_Level": red Level1 fill, the rows from the back one free of random
+    // cars, 0 or no empty slots, 10 moves, unless `level` says otherwise.
+    void UseOneAreaLevel(const std::string& name, const nlohmann::json& area, const nlohmann::json& level) const;
     // Starts a fresh app on the copy, keeping the user folder (so a second Boot is a relaunch).
     Engine::HeadlessApp& StartApp();
     // StartApp, then brings the game scene up.
