@@ -329,9 +329,19 @@ void PhysicsWorld::FindTriggerPairs(std::vector<PairKey>& out) {
     out.clear();
     // Last step's order is refreshed in place and put right by insertion, near linear on a nearly
     // sorted list. It names entries by index, so it holds for any list of the same length; a
-    // longer or shorter one starts afresh.
-    const bool sameCount = sweep.size() == entries.size();
-    if (!sameCount) {
+    // longer or shorter one, or a turn to another axis, starts afresh with a full sort.
+    // The sweep runs along the axis the boxes' centres spread over most, where the fewest ranges meet.
+    Vec3 sum(0.0f), squares(0.0f);
+    for (const Entry& entry : entries) {
+        const Vec3 middle = (entry.bounds.min + entry.bounds.max) * 0.5f;
+        sum += middle;
+        squares += middle * middle;
+    }
+    const Vec3 spread = squares - sum * sum / static_cast<float>(std::max<size_t>(entries.size(), 1));
+    const int axis = spread.z > spread.x ? (spread.y > spread.z ? 1 : 2) : (spread.y > spread.x ? 1 : 0);
+    const bool keptOrder = sweep.size() == entries.size() && axis == sweepAxis;
+    sweepAxis = axis;
+    if (!keptOrder) {
         sweep.resize(entries.size());
         for (size_t i = 0; i < sweep.size(); ++i) sweep[i].entry = static_cast<uint32_t>(i);
     }
@@ -342,25 +352,25 @@ void PhysicsWorld::FindTriggerPairs(std::vector<PairKey>& out) {
         item.object = &entry.collider->GetObject();
         item.trigger = entry.collider->isTrigger;
     }
-    auto byMinX = [](const SweepItem& x, const SweepItem& y) { return x.bounds.min.x < y.bounds.min.x; };
-    if (!sameCount) {
-        std::sort(sweep.begin(), sweep.end(), byMinX);
+    auto byLowerEnd = [axis](const SweepItem& x, const SweepItem& y) { return x.bounds.min[axis] < y.bounds.min[axis]; };
+    if (!keptOrder) {
+        std::sort(sweep.begin(), sweep.end(), byLowerEnd);
     } else {
         for (size_t i = 1; i < sweep.size(); ++i) {
-            if (!byMinX(sweep[i], sweep[i - 1])) continue;
+            if (!byLowerEnd(sweep[i], sweep[i - 1])) continue;
             const SweepItem moving = sweep[i];
             size_t at = i;
-            for (; at > 0 && byMinX(moving, sweep[at - 1]); --at) sweep[at] = sweep[at - 1];
+            for (; at > 0 && byLowerEnd(moving, sweep[at - 1]); --at) sweep[at] = sweep[at - 1];
             sweep[at] = moving;
         }
     }
-    // Sweep along x: only boxes whose x ranges meet are compared. Which of two boxes with the
-    // same lower x comes first does not matter: either finds the other, and the pairs are sorted.
+    // Only boxes whose ranges on the axis meet are compared. Which of two boxes with the same
+    // lower end comes first does not matter: either finds the other, and the pairs are sorted.
     for (size_t i = 0; i < sweep.size(); ++i) {
         const SweepItem& a = sweep[i];
         for (size_t j = i + 1; j < sweep.size(); ++j) {
             const SweepItem& b = sweep[j];
-            if (b.bounds.min.x > a.bounds.max.x) break;
+            if (b.bounds.min[axis] > a.bounds.max[axis]) break;
             if (!a.trigger && !b.trigger) continue;
             if (!a.body && !b.body) continue;
             if (a.body == b.body || a.object == b.object) continue;

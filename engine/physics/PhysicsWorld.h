@@ -74,7 +74,7 @@ private:
         float target;  // the normal speed the solver aims for; in the push-out pass, the depth to undo
         float normalImpulse, tangentImpulse[2];
     };
-    // What the trigger sweep reads of an entry, packed so that the x-neighbours it passes over
+    // What the trigger sweep reads of an entry, packed so that the neighbours it passes over
     // cost no visit to the entry itself.
     struct SweepItem {
         Bounds bounds;
@@ -116,9 +116,10 @@ private:
     std::vector<Dynamic> dynamics;
     std::vector<SolverContact> solverContacts;
     std::vector<ContactPoint> points;
-    // The sweep's order by the boxes' lower x, kept from the step before: bodies move little
+    // The sweep's order by the boxes' lower ends, kept from the step before: bodies move little
     // between steps, so it is nearly sorted already.
     std::vector<SweepItem> sweep;
+    int sweepAxis = 0;  // 0, 1, 2: x, y, z
     std::vector<PairKey> current, starts;
 };
 
