@@ -77,6 +77,7 @@ void PhysicsWorld::BuildEntries() {
         Rigidbody* body = ResolveAs<Rigidbody>(handle);
         if (body->isKinematic) continue;
         const Rigidbody::MassFrame frame = body->ComputeMassFrame();
+        body->dynamicIndex = static_cast<int>(dynamics.size());
         dynamics.push_back({body, frame.centerOfMass, frame.inverseMass, frame.linearMask, frame.inverseInertia, false});
     }
     entries.clear();
@@ -85,10 +86,12 @@ void PhysicsWorld::BuildEntries() {
         // A switched-off body counts as none, as if it were not listed.
         Rigidbody* body = collider->AttachedRigidbody();
         if (body && !body->IsActiveAndEnabled()) body = nullptr;
+        // The body's own note of its place in `dynamics` holds only if that place still names it.
         int dynamicIndex = -1;
-        if (body && !body->isKinematic)
-            for (size_t i = 0; i < dynamics.size(); ++i)
-                if (dynamics[i].body == body) dynamicIndex = static_cast<int>(i);
+        if (body && !body->isKinematic && body->dynamicIndex >= 0 &&
+            static_cast<size_t>(body->dynamicIndex) < dynamics.size() &&
+            dynamics[static_cast<size_t>(body->dynamicIndex)].body == body)
+            dynamicIndex = body->dynamicIndex;
         entries.push_back({collider, body, dynamicIndex, collider->GetWorldShape(), collider->GetWorldBounds()});
     }
 }
@@ -324,21 +327,58 @@ void PhysicsWorld::UpdateSleep(float deltaTime) {
 
 void PhysicsWorld::FindTriggerPairs(std::vector<PairKey>& out) {
     out.clear();
-    // Sweep along x: only boxes whose x ranges meet are compared.
-    order.resize(entries.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](size_t x, size_t y) { return entries[x].bounds.min.x < entries[y].bounds.min.x; });
-    for (size_t i = 0; i < order.size(); ++i) {
-        const Entry& a = entries[order[i]];
-        for (size_t j = i + 1; j < order.size(); ++j) {
-            const Entry& b = entries[order[j]];
-            if (b.bounds.min.x > a.bounds.max.x) break;
-            if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
+    // Last step's order is refreshed in place and put right by insertion, near linear on a nearly
+    // sorted list. It names entries by index, so it holds for any list of the same length; a
+    // longer or shorter one, or a turn to another axis, starts afresh with a full sort.
+    // The sweep runs along the axis the boxes' centres spread over most, where the fewest ranges meet.
+    Vec3 sum(0.0f), squares(0.0f);
+    for (const Entry& entry : entries) {
+        const Vec3 middle = (entry.bounds.min + entry.bounds.max) * 0.5f;
+        sum += middle;
+        squares += middle * middle;
+    }
+    const Vec3 spread = squares - sum * sum / static_cast<float>(std::max<size_t>(entries.size(), 1));
+    const int axis = spread.z > spread.x ? (spread.y > spread.z ? 1 : 2) : (spread.y > spread.x ? 1 : 0);
+    const bool keptOrder = sweep.size() == entries.size() && axis == sweepAxis;
+    sweepAxis = axis;
+    if (!keptOrder) {
+        sweep.resize(entries.size());
+        for (size_t i = 0; i < sweep.size(); ++i) sweep[i].entry = static_cast<uint32_t>(i);
+    }
+    for (SweepItem& item : sweep) {
+        const Entry& entry = entries[item.entry];
+        item.bounds = entry.bounds;
+        item.body = entry.body;
+        item.object = &entry.collider->GetObject();
+        item.trigger = entry.collider->isTrigger;
+    }
+    auto byLowerEnd = [axis](const SweepItem& x, const SweepItem& y) { return x.bounds.min[axis] < y.bounds.min[axis]; };
+    if (!keptOrder) {
+        std::sort(sweep.begin(), sweep.end(), byLowerEnd);
+    } else {
+        for (size_t i = 1; i < sweep.size(); ++i) {
+            if (!byLowerEnd(sweep[i], sweep[i - 1])) continue;
+            const SweepItem moving = sweep[i];
+            size_t at = i;
+            for (; at > 0 && byLowerEnd(moving, sweep[at - 1]); --at) sweep[at] = sweep[at - 1];
+            sweep[at] = moving;
+        }
+    }
+    // Only boxes whose ranges on the axis meet are compared. Which of two boxes with the same
+    // lower end comes first does not matter: either finds the other, and the pairs are sorted.
+    for (size_t i = 0; i < sweep.size(); ++i) {
+        const SweepItem& a = sweep[i];
+        for (size_t j = i + 1; j < sweep.size(); ++j) {
+            const SweepItem& b = sweep[j];
+            if (b.bounds.min[axis] > a.bounds.max[axis]) break;
+            if (!a.trigger && !b.trigger) continue;
             if (!a.body && !b.body) continue;
-            if (a.body == b.body || &a.collider->GetObject() == &b.collider->GetObject()) continue;
-            if (!BoundsOverlap(a.bounds, b.bounds, 0.0f) || !Overlaps(a.shape, b.shape)) continue;
-            Handle first = a.collider->GetHandle(), second = b.collider->GetHandle();
+            if (a.body == b.body || a.object == b.object) continue;
+            if (!BoundsOverlap(a.bounds, b.bounds, 0.0f)) continue;
+            const Entry& entryA = entries[a.entry];
+            const Entry& entryB = entries[b.entry];
+            if (!Overlaps(entryA.shape, entryB.shape)) continue;
+            Handle first = entryA.collider->GetHandle(), second = entryB.collider->GetHandle();
             if (std::tie(second.index, second.generation) < std::tie(first.index, first.generation)) std::swap(first, second);
             out.push_back({first, second});
         }

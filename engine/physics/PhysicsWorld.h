@@ -22,6 +22,7 @@
 namespace Engine {
 
 class Collider;
+class Object;
 class Rigidbody;
 class Scene;
 
@@ -73,6 +74,15 @@ private:
         float target;  // the normal speed the solver aims for; in the push-out pass, the depth to undo
         float normalImpulse, tangentImpulse[2];
     };
+    // What the trigger sweep reads of an entry, packed so that the neighbours it passes over
+    // cost no visit to the entry itself.
+    struct SweepItem {
+        Bounds bounds;
+        const Rigidbody* body;
+        const Object* object;
+        bool trigger;
+        uint32_t entry;
+    };
     struct PairKey {
         Handle a, b;
         friend bool operator<(const PairKey& x, const PairKey& y) {
@@ -106,7 +116,10 @@ private:
     std::vector<Dynamic> dynamics;
     std::vector<SolverContact> solverContacts;
     std::vector<ContactPoint> points;
-    std::vector<size_t> order;
+    // The sweep's order by the boxes' lower ends, kept from the step before: bodies move little
+    // between steps, so it is nearly sorted already.
+    std::vector<SweepItem> sweep;
+    int sweepAxis = 0;  // 0, 1, 2: x, y, z
     std::vector<PairKey> current, starts;
 };
 

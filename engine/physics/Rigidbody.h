@@ -125,6 +125,7 @@ private:
     float restingTime = 0.0f;
     bool sleeping = false;
     bool listed = false;  // in the world's list (kept by the world)
+    int dynamicIndex = -1;  // its place among the world's moving bodies at the last step (kept by the world)
 };
 
 }  // namespace Engine

@@ -132,6 +132,25 @@ TEST_F(TriggerTest, ABodyHearsOfItsChildCollidersContacts) {
     EXPECT_EQ(Sorted(), (Journal{"Car>Obstacle", "Nose>Obstacle", "Obstacle>Nose"}));
 }
 
+// The world keeps its x order of the boxes from one step to the next; a car that drives past a
+// whole row turns that order round, and a box swapped for another keeps the count the same.
+TEST_F(TriggerTest, ACarDrivingAlongARowMeetsEachBoxInTurn) {
+    BoxCollider* car = Box("Car", {9, 0, 0}, Vec3(1.0f), BodyKind::Kinematic);
+    car->GetObject().AddComponent<Toucher>(journal);
+    Object* second = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        BoxCollider* post = Box("Post" + std::to_string(i), {2.0f * static_cast<float>(i), 0, 0}, Vec3(1.0f),
+                                BodyKind::None, true);
+        if (i == 1) second = &post->GetObject();
+    }
+    DriveCar(&car->GetObject(), {9, 6, 5, 4, 3});
+    // Between steps, Post1 makes way for a new box a little further along.
+    scene.DestroyImmediate(second);
+    Box("Stand-in", {1.2f, 0, 0}, Vec3(1.0f), BodyKind::None, true);
+    DriveCar(&car->GetObject(), {2, 1, 0, -1, -3});
+    EXPECT_EQ(journal, (Journal{"Car>Post3", "Car>Post2", "Car>Stand-in", "Car>Post0"}));
+}
+
 TEST_F(TriggerTest, RotatedCarsMeetOnlyWhereTheirBoxesDo) {
     // A long car turned 90 degrees lies across z; the same car along x would reach the obstacle.
     BoxCollider* car = Box("Car", {-1.2f, 0, 0}, {2, 1, 0.5f}, BodyKind::Kinematic, false, {0, 90, 0});
