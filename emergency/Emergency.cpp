@@ -27,6 +27,7 @@ using Engine::Vec2i;
 using Engine::Vec3;
 using Quillmoor::Core::GameBrain;
 using Quillmoor::Core::States::GamePlayState;
+using Quillmoor::Core::Sounds::SoundBrain;
 
 // --- Creation ---------------------------------------------------------------------------------
 
@@ -53,15 +54,6 @@ void Emergency::OnDestroy() {
 void Emergency::PlayClip(const std::string& clip) {
     if (clip.empty()) return;
     if (Engine::ClipPlayer* player = animator.Get()) player->Play(clip);
-}
-
-void Emergency::Sound(Enum_Sounds sound, bool play) {
-    auto* sounds = Quillmoor::Core::Sounds::SoundBrain::Instance();
-    if (!sounds) return;
-    if (play)
-        sounds->PlaySound(sound);
-    else
-        sounds->StopSound(sound);
 }
 
 // --- The search -------------------------------------------------------------------------------
@@ -127,7 +119,7 @@ void Emergency::MoveOnPath() {
     isMoving = true;
     busySlots.push_back(mySlot);
     GameEvents::OnEmergencyStartPath.Raise();
-    Sound(Enum_Sounds::AmbulanceMove, true);
+    SoundBrain::Play(Enum_Sounds::AmbulanceMove);
 
     if (d != 0.0f) {
         // Diagonally through the corner slot beside it, turned 45° towards the target, stopping
@@ -242,9 +234,9 @@ void Emergency::OnReachedLastLine() {
     _sequence = Engine::Tweens::NewSequence(this).AppendInterval(1.5f).OnComplete([this] {
         won = true;
         GameBrain::Instance()->SuccessLevel();
-        Sound(Enum_Sounds::AmbulanceLongMove, false);
+        SoundBrain::Stop(Enum_Sounds::AmbulanceLongMove);
     });
-    Sound(Enum_Sounds::AmbulanceLongMove, true);
+    SoundBrain::Play(Enum_Sounds::AmbulanceLongMove);
     // From the next frame on it drives off the board along its column's exit path.
     const auto& paths = senario->ambulancePaths;
     const size_t column = static_cast<size_t>(mySlot->myCoords.x);
@@ -428,7 +420,7 @@ void Emergency::StartHitOtherCar(std::shared_ptr<CarCallback> callback, Vec2i di
     if (other)
         if (auto* animator = other->GetObject().GetComponent<Engine::Animator>()) animator->SetTrigger(triggers.getHitFrom);
     // The thump comes as the lunge reaches the other car, as an ordinary car's bump does.
-    Engine::Tweens::DelayedCall(this, 0.1f, [] { Sound(Enum_Sounds::HitCar, true); });
+    Engine::Tweens::DelayedCall(this, 0.1f, [] { SoundBrain::Play(Enum_Sounds::HitCar); });
 }
 
 // The bump clip's end calls it.

@@ -87,7 +87,6 @@ private:
     void EntryEnd();
     void GameUpdate() {}
     void PlayClip(const std::string& clip);
-    static void Sound(Enum_Sounds sound, bool play);
 
     void Throw(Engine::Object& hit);
 

@@ -51,6 +51,10 @@ void SoundBrain::StopSound(Enum_Sounds soundName) {
         if (auto* source = holder->audioSource.Get()) source->Stop();
 }
 
+void SoundBrain::Stop(Enum_Sounds soundName) {
+    if (SoundBrain* sounds = Instance()) sounds->StopSound(soundName);
+}
+
 void SoundBrain::StopAllSound() {
     for (auto& holder : soundClasses)
         if (auto* source = holder.audioSource.Get()) source->Stop();

@@ -42,6 +42,8 @@ public:
     // PlaySound on the game's sound service; a game without one plays nothing.
     static void Play(Enum_Sounds soundName);
     void StopSound(Enum_Sounds soundName);
+    // StopSound on the game's sound service, if there is one.
+    static void Stop(Enum_Sounds soundName);
     void StopAllSound();
 
     bool IsMuted() const { return muted; }
