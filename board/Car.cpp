@@ -134,6 +134,12 @@ void Car::DestroyCars(std::shared_ptr<CarCallback> callback, Vec2i direction) {
     auto firstBlend = std::make_shared<float>(0.0f);
     auto secondBlend = std::make_shared<float>(0.0f);
     Engine::Ref<ICar> firstRef(this), secondRef(second);
+    // The vanishing ends when both slots are free (the second is let go last): only then may
+    // the ambulance look for its way, or it would miss a lane the second car opens.
+    auto slotsHeld = std::make_shared<int>(2);
+    auto releaseSlot = [slotsHeld] {
+        if (--*slotsHeld == 0) GameEvents::OnCarMergeEnd.Raise();
+    };
 
     NewSequence(this)
         .Append(Engine::Tweens::Move(&first, contact, 0.2f))
@@ -149,13 +155,13 @@ void Car::DestroyCars(std::shared_ptr<CarCallback> callback, Vec2i direction) {
         .Append(Engine::Tweens::Scale(&first, Vec3(0.0f), 0.13f).SetEase(Engine::Ease::Linear))
         .Join(Engine::Tweens::Move(&first, p2, 0.07f).SetEase(Engine::Ease::Linear))
         .AppendInterval(0.03f)
-        .OnComplete([callback, this] {
+        .OnComplete([callback, this, releaseSlot] {
             if (CarSlot* slot = callback->firstSlot.Get()) {
                 slot->isBusy = false;
                 slot->myCar.Reset();
             }
             Engine::App::Current().GetScene().Destroy(&GetObject());
-            GameEvents::OnCarMergeEnd.Raise();
+            releaseSlot();
         });
 
     NewSequence(second)
@@ -170,12 +176,13 @@ void Car::DestroyCars(std::shared_ptr<CarCallback> callback, Vec2i direction) {
         .Join(Engine::Tweens::Scale(&secondObject, secondScale * 1.05f, 0.1f).SetDelay(0.05f))
         .Append(Engine::Tweens::Scale(&secondObject, Vec3(0.0f), 0.13f).SetEase(Engine::Ease::Linear))
         .AppendInterval(0.07f)
-        .OnComplete([callback, secondRef] {
+        .OnComplete([callback, secondRef, releaseSlot] {
             if (CarSlot* slot = callback->secondSlot.Get()) {
                 slot->isBusy = false;
                 slot->myCar.Reset();
             }
             if (ICar* car = secondRef.Get()) Engine::App::Current().GetScene().Destroy(&car->GetObject());
+            releaseSlot();
         });
 }
 
@@ -311,8 +318,12 @@ void Car::StartHitOtherCar(std::shared_ptr<CarCallback> callback, Vec2i directio
     const BumpTriggers triggers = BumpTriggers::For(direction);
     GameEvents::OnCarHitStart.Raise();
     if (auto* animator = RootAnimator()) animator->SetTrigger(triggers.hitTo);
-    if (Car* car = AsCar(other))
+    if (Car* car = AsCar(other)) {
         if (auto* animator = car->RootAnimator()) animator->SetTrigger(triggers.getHitFrom);
+    } else if (other) {
+        // The ambulance shakes on its own bump animator.
+        other->TriggerAnimation(triggers.getHitFrom);
+    }
     // The thump and the angry emoji come as the lunge reaches the other car.
     Engine::Ref<ICar> otherRef(other);
     NewSequence(this).AppendInterval(0.1f).OnComplete([otherRef] {
@@ -354,7 +365,10 @@ void Car::OnTriggerEnter(Engine::Object& other) {
         body->SetConstraints(Engine::RigidbodyConstraints::None);
         if (hit) body->AddExplosionForce(200.0f, hit->GetTransform().Position() - Vec3(0, 1, 0), 5.0f);
     });
-    Engine::Tweens::DelayedCall(this, 1.0f, [] { Quillmoor::Core::GameBrain::Instance()->FailLevel(); });
+    // The fail is the level's, not the car's: it comes even when the car merges or vanishes
+    // within the second, and dies with the level when the player restarts meanwhile.
+    const Engine::TweenTarget owner = senario ? Engine::TweenTarget(senario) : Engine::TweenTarget(this);
+    Engine::Tweens::DelayedCall(owner, 1.0f, [] { Quillmoor::Core::GameBrain::Instance()->FailLevel(); });
 }
 
 }  // namespace GAME::Scripts

@@ -2,13 +2,16 @@
 
 #include <stdexcept>
 
+#include "engine/app/App.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 
 namespace GAME::Scripts {
 
 void PatrolObstacle::Update() {
-    if (!canMove) return;
+    // It walks a fixed distance a frame, so it stands still by itself while the game is paused
+    // (time stopped): physics stands still then, and it must not walk into a parked car unseen.
+    if (!canMove || Engine::App::Current().GetClock().TimeScale() == 0.0f) return;
     if (CarSlot* target = currentTarget.Get())
         if (target->myCar || target->isBusy) currentTarget.Reset();
     Engine::Transform& transform = GetObject().GetTransform();

@@ -2,6 +2,7 @@
 // PatrolObstacle: a hazard that walks back and forth along a chain of slots. It turns back at
 // the ends of the chain and before parked cars, and keeps re-aiming while a car is right in
 // front of it. A busy car or the ambulance that touches it stops it for the rest of the level.
+// It waits where it is while the game is paused.
 #include <vector>
 
 #include "board/CarSlot.h"

@@ -3,6 +3,7 @@
 #include "core/LevelBrain.h"
 #include "core/PrefsBrain.h"
 #include "core/pool/PoolBrain.h"
+#include "core/states/CutSceneState.h"
 #include "core/states/LevelFailedState.h"
 #include "core/states/LevelSuccessState.h"
 #include "core/states/MainMenuState.h"
@@ -37,13 +38,30 @@ void GameBrain::FixedUpdate() { _stateBrain->FixedUpdateState(); }
 void GameBrain::Update() { _stateBrain->UpdateState(); }
 void GameBrain::LateUpdate() { _stateBrain->LateUpdateState(); }
 
+bool GameBrain::Decide(LevelOutcome outcome) {
+    if (_outcome != LevelOutcome::Undecided) return false;
+    _outcome = outcome;
+    // The city stays open over a play decided meanwhile; closing it shows the panel.
+    if (_stateBrain->CurrentState() != States::CutSceneState::Instance()) _stateBrain->SetState(StateAfterCover(nullptr));
+    return true;
+}
+
+States::State* GameBrain::StateAfterCover(States::State* remembered) const {
+    switch (_outcome) {
+        case LevelOutcome::Won: return States::LevelSuccessState::Instance();
+        case LevelOutcome::Lost: return States::LevelFailedState::Instance();
+        case LevelOutcome::Undecided: break;
+    }
+    return remembered;
+}
+
 void GameBrain::SuccessLevel() {
-    _stateBrain->SetState(States::LevelSuccessState::Instance());
+    if (!Decide(LevelOutcome::Won)) return;
     Engine::App::Current().GetAnalytics().ProgressionEvent(Engine::ProgressionStatus::Complete, ProgressionName());
 }
 
 void GameBrain::FailLevel() {
-    _stateBrain->SetState(States::LevelFailedState::Instance());
+    if (!Decide(LevelOutcome::Lost)) return;
     Engine::App::Current().GetAnalytics().ProgressionEvent(Engine::ProgressionStatus::Fail, ProgressionName());
 }
 

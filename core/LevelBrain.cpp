@@ -94,6 +94,7 @@ void LevelBrain::StartLevel() {
     if (isLevelStarted) return;
     Engine::App::Current().GetAnalytics().ProgressionEvent(Engine::ProgressionStatus::Start,
                                                            "Level_" + std::to_string(PrefsBrain::LevelNumber()));
+    GameBrain::Instance()->BeginPlay();
     GameBrain::Instance()->SetState(States::GamePlayState::Instance());
     isLevelStarted = true;
 }

@@ -45,6 +45,8 @@ void Emergency::Awake() {
 }
 
 void Emergency::OnDestroy() {
+    // A restart, the next level or a scene change ends the drive-off with the ambulance.
+    SetExitSiren(false);
     StopRoutine(emojiCoroutine);
     GameEvents::OnCarMergeEnd.Remove(this, &Emergency::DetectPath);
     GameEvents::OnCarMoveEnd.Remove(this, &Emergency::DetectPath);
@@ -197,7 +199,6 @@ void Emergency::OnReachedLastLine() {
     if (!senario) return;
     if (senario->isSecondArea) {
         senario->isLevelCompleted = true;
-        won = true;
         GameBrain::Instance()->SuccessLevel();
         return;
     }
@@ -232,11 +233,10 @@ void Emergency::OnReachedLastLine() {
     GameEvents::OnEmergencyReachedEndpoint.Raise();
     senario->isLevelCompleted = true;
     _sequence = Engine::Tweens::NewSequence(this).AppendInterval(1.5f).OnComplete([this] {
-        won = true;
         GameBrain::Instance()->SuccessLevel();
-        SoundBrain::Stop(Enum_Sounds::AmbulanceLongMove);
+        SetExitSiren(false);
     });
-    SoundBrain::Play(Enum_Sounds::AmbulanceLongMove);
+    SetExitSiren(true);
     // From the next frame on it drives off the board along its column's exit path.
     const auto& paths = senario->ambulancePaths;
     const size_t column = static_cast<size_t>(mySlot->myCoords.x);
@@ -307,8 +307,20 @@ void Emergency::Throw(Engine::Object& hit) {
     body->AddExplosionForce(200.0f, hit.GetTransform().Position() - Vec3(0, 1, 0), 5.0f);
 }
 
+void Emergency::SetExitSiren(bool on) {
+    if (on == exitSiren) return;
+    exitSiren = on;
+    if (on)
+        SoundBrain::Play(Enum_Sounds::AmbulanceLongMove);
+    else
+        SoundBrain::Stop(Enum_Sounds::AmbulanceLongMove);
+}
+
+// A crash ends the drive-off: its siren stops with it. The level's outcome is GameBrain's to
+// keep, so a contact after the play is decided changes nothing there.
 void Emergency::OnTriggerEnter(Engine::Object& other) {
     if (other.GetTag() == "Obstacle" && isBusy && canMove) {
+        SetExitSiren(false);
         GameEvents::OnCarHitObstacle.Raise();
         if (auto* follower = GetObject().GetComponent<PathFollower>()) follower->SetEnabled(false);
         if (auto* patrol = other.GetComponent<PatrolObstacle>()) patrol->canMove = false;
@@ -322,6 +334,7 @@ void Emergency::OnTriggerEnter(Engine::Object& other) {
         return;
     }
     if (other.GetTag() == "ExtraRoadCar") {
+        SetExitSiren(false);
         GameEvents::OnCarHitObstacle.Raise();
         if (auto* follower = GetObject().GetComponent<PathFollower>()) follower->SetEnabled(false);
         if (auto* follower = other.GetComponent<PathFollower>()) follower->SetEnabled(false);
@@ -332,9 +345,7 @@ void Emergency::OnTriggerEnter(Engine::Object& other) {
         Engine::Tweens::NewSequence(this).AppendInterval(0.5f).OnComplete([this, hit] {
             if (Engine::Object* object = hit.Get()) Throw(*object);
         });
-        Engine::Tweens::NewSequence(this).AppendInterval(1.0f).OnComplete([this] {
-            if (!won) GameBrain::Instance()->FailLevel();
-        });
+        Engine::Tweens::NewSequence(this).AppendInterval(1.0f).OnComplete([] { GameBrain::Instance()->FailLevel(); });
     }
 }
 

@@ -89,12 +89,14 @@ private:
     void PlayClip(const std::string& clip);
 
     void Throw(Engine::Object& hit);
+    // Starts or stops the drive-off's siren; every end of the drive-off stops it.
+    void SetExitSiren(bool on);
 
     Engine::TweenHandle _sequence;
     Engine::TweenHandle _tweener;
     Engine::RoutineId emojiCoroutine = 0;
-    // SuccessLevel has run for this level: a later contact no longer turns it into a loss.
-    bool won = false;
+    // The drive-off's siren ("AmbulanceLongMove", a loop) is playing.
+    bool exitSiren = false;
     // Driving over into the second area.
     bool crossing = false;
     // In a bump, its own or another car's into it.

@@ -133,7 +133,8 @@ void UpgradeBrain::SetActiveUpgradeScene(bool toggle) {
         _lastState = states.CurrentState();
         states.SetState(States::CutSceneState::Instance());
     } else {
-        if (_lastState) states.SetState(_lastState);
+        // A play won or lost while the city was open goes back to its panel.
+        if (States::State* back = GameBrain::Instance()->StateAfterCover(_lastState)) states.SetState(back);
         SetFocusOutFromBuildSlot();
         if (UpgradeSceneCamera* camera = upgradeSceneCamera.Get()) camera->GoToStartPos();
     }

@@ -125,11 +125,12 @@ TEST_F(CarTest, TwoTopLevelCarsVanishFreeingTheirSlotsAtTheirOwnTimes) {
     world.App().Step();
     EXPECT_FALSE(Slot(0, 1)->isBusy);
     EXPECT_FALSE(Slot(0, 1)->myCar);
-    EXPECT_EQ(events, (std::vector<std::string>{"MergeStart", "MergeEnd"}));
     EXPECT_TRUE(Slot(1, 1)->isBusy) << "the other car's slot is freed a little later";
+    EXPECT_EQ(events, std::vector<std::string>{"MergeStart"}) << "the vanishing ends with its last slot";
     world.App().Step(FramesFor(0.55) - FramesFor(0.51));
     EXPECT_FALSE(Slot(1, 1)->isBusy);
     EXPECT_FALSE(Slot(1, 1)->myCar);
+    EXPECT_EQ(events, (std::vector<std::string>{"MergeStart", "MergeEnd"}));
     world.App().Step();
     EXPECT_EQ(world.App().GetScene().FindObjectsOfType<Car>().size(), 4u);
 }

@@ -607,13 +607,7 @@ TEST_F(CityTest, TheTutorialGuidesTheFirstBuildingPurchaseOnce) {
 
 // --- The whole way, with the game's own city ------------------------------------------------------------
 
-// Presses and releases the pointer on the middle of a UI object, as a finger would.
-void TapUi(Engine::HeadlessApp& app, const Engine::Object& object) {
-    const Vec2 at = object.GetComponent<Engine::RectTransform>()->ScreenRect().Center();
-    app.Headless().Press(at);
-    app.Headless().Release(at);
-    app.Step(3);
-}
+using TestSupport::TapUi;
 
 TEST(CityPlay, FromLevelThreeABuildingIsBoughtAndSurvivesARestart) {
     WallClock::SetOverride(DateTime(2024, 6, 1, 12, 0, 0, Engine::DateTimeKind::Utc).Ticks());

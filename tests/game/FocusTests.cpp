@@ -45,10 +45,7 @@ protected:
     void Tap(const std::string& name) {
         Engine::Object* object = Find(name);
         ASSERT_TRUE(object) << name;
-        const Engine::Vec2 at = object->GetComponent<Engine::RectTransform>()->ScreenRect().Center();
-        App().Headless().Press(at);
-        App().Headless().Release(at);
-        App().Step(3);  // pressed, released (the click), and the tick that enters the state it set
+        TestSupport::TapUi(App(), *object);
     }
     void LoseFocus() {
         App().SetFocused(false);

@@ -13,7 +13,6 @@
 #include "core/GameBrain.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/render/Camera.h"
 #include "support/TestSupport.h"
 #include "ui/UITemplate.h"
 #include "upgrade/MoneyBrain.h"
@@ -41,16 +40,7 @@ protected:
     CarSlot* Slot(int x, int y) { return LevelSenario::Instance()->CurrentArea()->SlotAt({x, y}); }
     ICar* CarAt(int x, int y) { return Slot(x, y)->myCar.Get(); }
     // A finger on the car at (x, y), dragged 60 px across the screen, then lifted.
-    void SwipeCar(int x, int y, Engine::Vec2 drag) {
-        const Engine::Vec3 world3 = CarAt(x, y)->GetObject().GetTransform().Position() + Engine::Vec3(0, 0.6f, 0);
-        const Engine::Vec2 at(Engine::Camera::Main()->WorldToScreenPoint(world3));
-        auto& headless = world.App().Headless();
-        headless.Press(at);
-        headless.Move(at + drag * 0.5f);
-        headless.Move(at + drag);
-        headless.Release(at + drag);
-        world.App().Step(4);
-    }
+    void SwipeCar(int x, int y, Engine::Vec2 drag) { TestSupport::SwipeOnScreen(world.App(), CarAt(x, y)->GetObject(), drag); }
     bool Settle() {
         return world.App().StepUntil([&] {
             for (auto* slot : world.App().GetScene().FindObjectsOfType<CarSlot>())

@@ -47,14 +47,8 @@ protected:
     void Tap(const std::string& name) {
         Engine::Object* object = Find(name);
         ASSERT_TRUE(object) << name;
-        auto* rect = object->GetComponent<Engine::RectTransform>();
-        ASSERT_TRUE(rect) << name;
-        const Engine::Vec2 at = rect->ScreenRect().Center();
-        auto& headless = world.App().Headless();
-        headless.Press(at);
-        headless.Release(at);
-        // Pressed, released (the click), and the tick that enters the state the click set.
-        world.App().Step(3);
+        ASSERT_TRUE(object->GetComponent<Engine::RectTransform>()) << name;
+        TestSupport::TapUi(world.App(), *object);
     }
     std::vector<std::string> ShownPanels() {
         std::vector<std::string> shown;
@@ -140,6 +134,8 @@ TEST_F(ScreenTest, StarsFollowTheShareOfMovesLeft) {
     const Case cases[] = {{15, 3}, {10, 3}, {9, 2}, {5, 2}, {4, 1}, {0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.movesLeft);
+        Screen().RestartButton(true);  // a new play for each case: a play is won only once
+        world.App().Step(2);
         Senario().SetCurrentMoveCount(c.movesLeft);
         GameBrain::Instance()->SuccessLevel();
         world.App().Step();
@@ -159,14 +155,28 @@ TEST_F(ScreenTest, StarsFollowTheShareOfMovesLeft) {
     EXPECT_EQ(UI::UITemplate::StarCount(0.61f), 3);
 }
 
-TEST_F(ScreenTest, ASecondSuccessStartsTheStarsOver) {
+// A won play stays won: a second success (a late timer, a second contact) neither reports nor
+// replays anything; entering the success state again (back from the city) starts the stars over.
+TEST_F(ScreenTest, ASecondSuccessChangesNothingAndTheStarsStartOverOnlyWhenTheStateIsEnteredAgain) {
     Senario().SetCurrentMoveCount(15);
     GameBrain::Instance()->SuccessLevel();
     world.App().StepSeconds(0.9);  // the first star is in, the second on its way
     Engine::Object* second = Find("Star2");
-    EXPECT_LT(second->GetTransform().LocalScale().x, 3.0f);
+    const float midway = second->GetTransform().LocalScale().x;
+    EXPECT_LT(midway, 3.0f);
+    const size_t events = world.App().GetAnalytics().Events().size();
     Engine::Log::Capture capture;
     GameBrain::Instance()->SuccessLevel();
+    GameBrain::Instance()->FailLevel();
+    world.App().Step();
+    EXPECT_FALSE(capture.Contains(Engine::LogLevel::Info, "rate : 1"));
+    EXPECT_EQ(world.App().GetAnalytics().Events().size(), events);
+    EXPECT_STREQ(GameBrain::Instance()->GetStateBrain().CurrentState()->Name(), "LevelSuccessState");
+    EXPECT_LT(second->GetTransform().LocalScale().x, midway) << "the stars go on";
+
+    GameBrain::Instance()->SetState(States::PauseState::Instance());
+    world.App().Step();
+    GameBrain::Instance()->SetState(GameBrain::Instance()->StateAfterCover(nullptr));
     world.App().Step();
     EXPECT_TRUE(capture.Contains(Engine::LogLevel::Info, "rate : 1"));
     EXPECT_GT(Find("Star1")->GetTransform().LocalScale().x, 2.8f);

@@ -160,19 +160,30 @@ TEST_F(StateMachineTest, PauseStopsGameTimeUntilAnyStateChange) {
     EXPECT_GT(clock.Time(), pausedAt);
 }
 
-TEST(EndStates, EndingTwiceSendsTwoEventsAndReentersTheEndState) {
+// A play is decided once: whatever ends it first stands, with one event and one entry into its
+// state; the next play (the level started again) is decided anew.
+TEST(EndStates, APlayIsDecidedOnceAndTheNextPlayAnew) {
     struct Case {
         const char* name;
-        void (GameBrain::*end)();
+        void (GameBrain::*first)();
+        void (GameBrain::*second)();
         State* (*state)();
         Engine::ProgressionStatus status;
         const char* enteredCallback;
     };
     const Case cases[] = {
-        {"success", &GameBrain::SuccessLevel, [] { return static_cast<State*>(LevelSuccessState::Instance()); },
-         Engine::ProgressionStatus::Complete, "LevelSuccess_OnEntered"},
-        {"fail", &GameBrain::FailLevel, [] { return static_cast<State*>(LevelFailedState::Instance()); },
-         Engine::ProgressionStatus::Fail, "LevelFailed_OnEntered"},
+        {"success twice", &GameBrain::SuccessLevel, &GameBrain::SuccessLevel,
+         [] { return static_cast<State*>(LevelSuccessState::Instance()); }, Engine::ProgressionStatus::Complete,
+         "LevelSuccess_OnEntered"},
+        {"a fail after the success", &GameBrain::SuccessLevel, &GameBrain::FailLevel,
+         [] { return static_cast<State*>(LevelSuccessState::Instance()); }, Engine::ProgressionStatus::Complete,
+         "LevelSuccess_OnEntered"},
+        {"fail twice", &GameBrain::FailLevel, &GameBrain::FailLevel,
+         [] { return static_cast<State*>(LevelFailedState::Instance()); }, Engine::ProgressionStatus::Fail,
+         "LevelFailed_OnEntered"},
+        {"a success after the fail", &GameBrain::FailLevel, &GameBrain::SuccessLevel,
+         [] { return static_cast<State*>(LevelFailedState::Instance()); }, Engine::ProgressionStatus::Fail,
+         "LevelFailed_OnEntered"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,20 +193,24 @@ TEST(EndStates, EndingTwiceSendsTwoEventsAndReentersTheEndState) {
         StateTrace trace;
         app.Step(2);
         const size_t before = app.GetAnalytics().Events().size();
-        (brain.*c.end)();
-        (brain.*c.end)();
-        EXPECT_EQ(brain.GetStateBrain().CurrentState(), c.state());
+        (brain.*c.first)();
         app.Step();
+        (brain.*c.second)();
+        app.Step();
+        EXPECT_EQ(brain.GetStateBrain().CurrentState(), c.state());
         const auto& events = app.GetAnalytics().Events();
-        ASSERT_EQ(events.size(), before + 2);
-        for (size_t i = before; i < events.size(); ++i) {
-            EXPECT_EQ(events[i].status, c.status);
-            EXPECT_EQ(events[i].name, "Level_1");
-        }
+        ASSERT_EQ(events.size(), before + 1);
+        EXPECT_EQ(events.back().status, c.status);
+        EXPECT_EQ(events.back().name, "Level_1");
         EXPECT_EQ(std::count(trace.log.begin(), trace.log.end(), c.enteredCallback), 1);
-        (brain.*c.end)();
+
+        Level::LevelBrain::Instance()->LoadSameLevel(true, true);
+        app.Step();
+        EXPECT_EQ(brain.Outcome(), LevelOutcome::Undecided);
+        (brain.*c.first)();
         app.Step();
         EXPECT_EQ(std::count(trace.log.begin(), trace.log.end(), c.enteredCallback), 2);
+        EXPECT_EQ(app.GetAnalytics().Events().back().status, c.status);
     }
 }
 

@@ -98,11 +98,11 @@ const SwipeCase SWIPE_CASES[] = {
      {"R1 A .", ". . ."}, 0, Status::Won, 4},
     {"ABumpDoesNotStartTheDrive", {{"x . x", "R1 A B1"}}, 5, {{{0, 1}, RIGHT}}, Outcome::Bump,
      {". . .", "R1 A B1"}, 0, Status::Playing, 5},
-    // The neighbour of the swiped car is freed only after the search that follows the vanishing.
-    {"AVanishedNeighbourStillBlocksThatSearch", {{"G1 . G1", "R4 R4 G2", "G2 A G3"}}, 5, {{{0, 1}, RIGHT}},
-     Outcome::Vanish, {"G1 . G1", ". . G2", "G2 A G3"}, 0, Status::Playing, 4},
-    {"TheNextActionFindsItFree", {{"G1 . G1", "R4 R4 G2", "G2 A G3"}}, 5, {{{0, 1}, RIGHT}, {{0, 0}, DOWN}},
-     Outcome::Move, {". A G1", "G1 . G2", "G2 . G3"}, 0, Status::Won, 3},
+    // The ambulance searches once both slots of a vanishing pair are free.
+    {"AVanishedNeighbourClearsTheLane", {{"G1 . G1", "R4 R4 G2", "G2 A G3"}}, 5, {{{0, 1}, RIGHT}},
+     Outcome::Vanish, {"G1 A G1", ". . G2", "G2 . G3"}, 0, Status::Won, 4},
+    {"ALastMoveThatOpensTheLaneIsNotLost", {{"G1 . G1", "R4 R4 G2", "G2 A G3"}}, 1, {{{0, 1}, RIGHT}},
+     Outcome::Vanish, {"G1 A G1", ". . G2", "G2 . G3"}, 0, Status::Won, 0},
     {"TheSwipedCarsSlotIsFreeAtOnce", {{"G1 . G1", "R4 R4 G2", "G2 A G3"}}, 5, {{{1, 1}, LEFT}}, Outcome::Vanish,
      {"G1 A G1", ". . G2", "G2 . G3"}, 0, Status::Won, 4},
 

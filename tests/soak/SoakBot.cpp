@@ -17,12 +17,15 @@
 #include "core/LevelBrain.h"
 #include "core/PrefsBrain.h"
 #include "emergency/Emergency.h"
+#include "emergency/SoundBrain.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/UITemplate.h"
 #include "upgrade/MoneyBrain.h"
 #include "upgrade/UpgradeBrain.h"
 #include "upgrade/UpgradeSceneCamera.h"
@@ -72,6 +75,18 @@ std::string StateName() {
     GameBrain* brain = GameBrain::Instance();
     const auto* state = brain ? brain->GetStateBrain().CurrentState() : nullptr;
     return state ? state->Name() : "none";
+}
+
+// The looping sounds that belong to a level (the drive-off's siren), not to the whole game (the
+// ambience plays from the start): none may be heard once its level has ended.
+std::string LevelLoopPlaying() {
+    const auto* sounds = Quillmoor::Core::Sounds::SoundBrain::Instance();
+    if (!sounds) return {};
+    for (const auto& holder : sounds->soundClasses) {
+        const Engine::AudioSource* source = holder.audioSource.Get();
+        if (holder.data->isLoop && !holder.data->playOnAwake && source && source->IsPlaying()) return holder.data->audioName;
+    }
+    return {};
 }
 
 // What moves when a car is animated: its root, and its body where the merge clips play.
@@ -518,6 +533,8 @@ void SoakBot::CheckProgress() {
         const Engine::ProgressionRecord& event = events[analyticsSeen];
         const std::string status = Engine::Analytics::StatusName(event.status);
         if (status == "start") {
+            if (const std::string loop = LevelLoopPlaying(); !loop.empty())
+                AddBreak("the loop \"" + loop + "\" plays on into the next play");
             ++figures.played;
             decisionsThisPlay = 0;
             playStartedAt = world.App().GetClock().UnscaledTime();
@@ -531,6 +548,8 @@ void SoakBot::CheckProgress() {
         AddBreak("the play has gone " + Fixed(static_cast<float>(STALL_SECONDS), 0) +
                  " s without a decision or a restart, in " + StateName());
 
+    CheckDecidedScreen();
+
     const auto* settings = GlobalSettingsHolder::LevelSettings();
     const int index = PrefsBrain::LevelIndex();
     if (settings && (index < 0 || index >= static_cast<int>(settings->Levels.size())))
@@ -538,6 +557,25 @@ void SoakBot::CheckProgress() {
                  std::to_string(settings->Levels.size()) + " levels");
     if (const LevelSenario* senario = LevelSenario::Instance(); senario && senario->CurrentMoveCount() < 0)
         AddBreak("the move counter is " + std::to_string(senario->CurrentMoveCount()));
+}
+
+// A decided play shows its panel whenever no other screen (the pause card, the city) covers it,
+// and no sound of its level plays on over it.
+void SoakBot::CheckDecidedScreen() {
+    using Quillmoor::Core::LevelOutcome;
+    const GameBrain* brain = GameBrain::Instance();
+    const auto* screen = world.App().GetScene().FindObjectOfType<Quillmoor::Core::UI::UITemplate>();
+    if (!brain || !screen || brain->Outcome() == LevelOutcome::Undecided) return;
+    const bool won = brain->Outcome() == LevelOutcome::Won;
+    const std::string state = StateName();
+    if (state == "GamePlayState") AddBreak(std::string("the play is ") + (won ? "won" : "lost") + " but the board is in play");
+    const auto* decided = brain->StateAfterCover(nullptr);
+    if (state == decided->Name() && decided->isStateEntered) {
+        const Engine::Object* panel = (won ? screen->successParent : screen->failParent).Get();
+        if (!panel || !panel->ActiveInHierarchy()) AddBreak(std::string("the ") + (won ? "success" : "fail") + " panel is not showing");
+        if (const std::string loop = LevelLoopPlaying(); !loop.empty())
+            AddBreak("the loop \"" + loop + "\" plays on over the " + (won ? "success" : "fail") + " panel");
+    }
 }
 
 void SoakBot::CheckMoney() {

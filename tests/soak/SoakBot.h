@@ -17,7 +17,9 @@
 //   board    every idle car stands in exactly one slot, is its child, and it and its slot point at
 //            each other; no slot or car stays busy 5 s of game time while it stands still (a slot
 //            a tutorial has locked is not counted)
-//   play     the move counter is never negative; a play is decided at most once; no error is logged
+//   play     the move counter is never negative; a play is decided at most once; no error is logged;
+//            a decided play shows its panel whenever neither the pause card nor the city covers it
+//   sound    no loop of a level (the drive-off's siren) plays over the end panels or into the next play
 //   money    the balance is finite and falls only in a frame that bought something, never below 0
 //   store    the level index points into the level list; a relaunch reads back what was stored
 #include <cstdint>
@@ -104,6 +106,7 @@ private:
     void CheckFrame();
     void CheckBoard();
     void CheckProgress();
+    void CheckDecidedScreen();
     void CheckMoney();
     std::map<std::string, std::string> StoredValues() const;
 

@@ -5,6 +5,9 @@
 
 #include "core/GameBoot.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "support/StandInCars.h"
 
 namespace TestSupport {
@@ -36,6 +39,24 @@ Engine::HeadlessApp::Options HeadlessOptions(const std::filesystem::path& dataDi
     options.userDir = userDir;
     options.prefsBackend = std::make_unique<Engine::MemoryPrefsBackend>();
     return options;
+}
+
+void TapUi(Engine::HeadlessApp& app, const Engine::Object& object) {
+    const Engine::Vec2 at = object.GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+    app.Headless().Press(at);
+    app.Headless().Release(at);
+    app.Step(3);
+}
+
+void SwipeOnScreen(Engine::HeadlessApp& app, const Engine::Object& car, Engine::Vec2 drag) {
+    const Engine::Vec3 world = car.GetTransform().Position() + Engine::Vec3(0, 0.6f, 0);
+    const Engine::Vec2 at(Engine::Camera::Main()->WorldToScreenPoint(world));
+    auto& headless = app.Headless();
+    headless.Press(at);
+    headless.Move(at + drag * 0.5f);
+    headless.Move(at + drag);
+    headless.Release(at + drag);
+    app.Step(4);
 }
 
 std::filesystem::path GameDataFolder() { return SG_DATA_DIR; }

@@ -35,6 +35,13 @@ Engine::HeadlessApp::Options HeadlessOptions(const std::filesystem::path& dataDi
 // (the scene's own Find skips inactive objects, and tests look at hidden panels).
 Engine::Object* FindIncludingInactive(const Engine::Scene& scene, std::string_view name);
 
+// A finger's tap on the middle of a UI object: pressed, released (the click), and the tick that
+// enters the state the click set.
+void TapUi(Engine::HeadlessApp& app, const Engine::Object& object);
+// A finger on the object (a car) a little above its origin, dragged by `drag` pixels over two
+// frames and lifted, then four frames for the swipe to start.
+void SwipeOnScreen(Engine::HeadlessApp& app, const Engine::Object& car, Engine::Vec2 drag);
+
 // The game's own data folder.
 std::filesystem::path GameDataFolder();
 // Where tests leave their pictures: screenshots/ of the build folder (made on first use).

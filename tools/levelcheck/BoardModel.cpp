@@ -109,9 +109,9 @@ PlayState BoardRules::Start() const {
     return s;
 }
 
-bool BoardRules::IsFree(const PlayState& s, Vec2i c, int blocked) const {
+bool BoardRules::IsFree(const PlayState& s, Vec2i c) const {
     const AreaModel& area = Area(s);
-    return area.Contains(c) && s.At(area, c) == EMPTY && area.Index(c) != blocked;
+    return area.Contains(c) && s.At(area, c) == EMPTY;
 }
 
 Outcome BoardRules::Apply(PlayState& s, Swipe swipe) const {
@@ -127,7 +127,7 @@ Outcome BoardRules::Apply(PlayState& s, Swipe swipe) const {
     if (canMerge && CellLevel(first) == LEVEL_COUNT) {
         first = second = EMPTY;
         --s.movesLeft;
-        Drive(s, area.Index(target));
+        Drive(s);
         return Outcome::Vanish;
     }
     if (second == EMPTY && !area.Has(target, NO_ENTRY)) {
@@ -148,19 +148,19 @@ Outcome BoardRules::Apply(PlayState& s, Swipe swipe) const {
     return second == EMPTY ? Outcome::Nothing : Outcome::Bump;
 }
 
-void BoardRules::Drive(PlayState& s, int blocked) const {
+void BoardRules::Drive(PlayState& s) const {
     // A player's move may take the ambulance off row 0 again, so the trap is looked at anew.
     if (s.status == Status::Trapped) s.status = Status::Playing;
     for (;;) {
         const AreaModel& area = Area(s);
         const Vec2i at = s.ambulance;
         Vec2i corner = at, to = at;
-        if (IsFree(s, {at.x, at.y - 1}, blocked)) {
+        if (IsFree(s, {at.x, at.y - 1})) {
             to = {at.x, at.y - 1};
-        } else if (IsFree(s, {at.x - 1, at.y}, blocked) && IsFree(s, {at.x - 1, at.y - 1}, blocked)) {
+        } else if (IsFree(s, {at.x - 1, at.y}) && IsFree(s, {at.x - 1, at.y - 1})) {
             corner = {at.x - 1, at.y};
             to = {at.x - 1, at.y - 1};
-        } else if (IsFree(s, {at.x + 1, at.y}, blocked) && IsFree(s, {at.x + 1, at.y - 1}, blocked)) {
+        } else if (IsFree(s, {at.x + 1, at.y}) && IsFree(s, {at.x + 1, at.y - 1})) {
             corner = {at.x + 1, at.y};
             to = {at.x + 1, at.y - 1};
         } else {
@@ -171,7 +171,6 @@ void BoardRules::Drive(PlayState& s, int blocked) const {
                 s.status = Status::Trapped;
             return;
         }
-        blocked = -1;
         if (area.Has(at, PATROL) || area.Has(corner, PATROL) || area.Has(to, PATROL)) s.throughPatrol = true;
         s.At(area, at) = EMPTY;
         s.At(area, to) = AMBULANCE;

@@ -119,12 +119,10 @@ public:
     const BoardModel& Board() const { return board; }
     // One swipe, then (when it spent a move) the ambulance's drive.
     Outcome Apply(PlayState& s, Swipe swipe) const;
-    // The ambulance's drive after an action. `blocked` is a slot that still counts as taken
-    // for the first search only (-1: none): a vanished car's neighbour slot is freed a moment
-    // after the search that follows the vanishing.
-    void Drive(PlayState& s, int blocked = -1) const;
-    // A slot the ambulance may drive into: inside the area, empty, not `blocked`.
-    bool IsFree(const PlayState& s, Vec2i c, int blocked = -1) const;
+    // The ambulance's drive after an action (after a vanishing, once both slots are free).
+    void Drive(PlayState& s) const;
+    // A slot the ambulance may drive into: inside the area and empty.
+    bool IsFree(const PlayState& s, Vec2i c) const;
 
 private:
     const BoardModel& board;

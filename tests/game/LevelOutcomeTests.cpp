@@ -1,0 +1,305 @@
+// A level is decided once and every end of it is clean, played as a player plays: swipes through
+// the real input path, taps on the real buttons. A win or a loss while the city is open shows
+// its panel when the city closes; the exit siren stops at every end of the drive-off; nothing
+// after the first decision changes it or reports it again; a car that touches a cone cart fails
+// the level whatever becomes of that car; a vanishing pair that opens the lane lets the
+// ambulance through; a car that bumps the ambulance shakes it; the cone cart waits in a pause.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "board/LevelSenario.h"
+#include "board/PatrolObstacle.h"
+#include "core/GameBrain.h"
+#include "core/LevelBrain.h"
+#include "core/PrefsBrain.h"
+#include "emergency/Emergency.h"
+#include "emergency/PathFollower.h"
+#include "emergency/SoundBrain.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "support/TestSupport.h"
+#include "ui/UIBrain.h"
+#include "ui/UITemplate.h"
+#include "upgrade/UpgradeBrain.h"
+
+namespace GAME::Scripts {
+namespace {
+
+using Engine::Vec2;
+using Engine::Vec2i;
+using Json = nlohmann::json;
+using Quillmoor::Core::GameBrain;
+
+constexpr Vec2 RIGHT{60, 0};
+constexpr Vec2 DOWN{0, -60};  // down the screen: back, away from the front line
+
+class LevelOutcomeTest : public ::testing::Test {
+protected:
+    // A board of these areas (each a list of rows, front line first; "A" in the first), the
+    // last area's extra fields, and the moves. No random cars: every empty cell is "x".
+    void Start(const std::vector<std::vector<std::string>>& areas, int moves = 10, const Json& lastArea = Json::object()) {
+        Json list = Json::array();
+        for (size_t i = 0; i < areas.size(); ++i) {
+            Json area = {{"rows", areas[i]}, {"spaceColumn", 2.4}, {"spaceRow", 3.4}};
+            if (i > 0) area["origin"] = {0, 0, 40};
+            list.push_back(area);
+        }
+        list.back().update(lastArea);
+        Vec2i start{0, 0};
+        for (size_t y = 0; y < areas[0].size(); ++y) {
+            std::istringstream cells(areas[0][y]);
+            std::string cell;
+            for (int x = 0; cells >> cell; ++x)
+                if (cell == "A") start = {x, static_cast<int>(y)};
+        }
+        const Json board = {{"name", "Outcome"},
+                            {"components", {{{"type", "LevelSenario"}}, {{"type", "BoardLayout"}, {"areas", list}}}}};
+        const Json level = {{"levelNameType", "Id"},        {"levelName", "Outcome"},
+                            {"prefab", "Levels/Outcome_Board"}, {"usableColors", {"Red"}},
+                            {"usableTypes", {"Level1"}},    {"emergencyCarStartPoint", {start.x, start.y}},
+                            {"yCoordsSafeAreaStart", 0},    {"minSpaceCount", {0, 1}},
+                            {"maxMoveCount", moves}};
+        world.WriteData("Levels/Outcome_Board", board.dump());
+        world.WriteData("Levels/Outcome_Level", level.dump());
+        world.WriteData("Level Settings", R"({"Levels": ["Levels/Outcome_Level"]})");
+        Engine::Random::Seed(1);
+        world.Boot();
+        EnterLevel();
+    }
+    // The main menu, the gameplay state and the ambulance's entry drive.
+    void EnterLevel() {
+        App().Step(2);
+        App().StepSeconds(1.6);
+        ambulance = dynamic_cast<Emergency*>(LevelSenario::Emergency.Get());
+        ASSERT_TRUE(ambulance);
+    }
+    // Wins plays and goes on until the city button shows (level number 3; the store outlives a
+    // relaunch, so a second case may be there already).
+    void ReachLevelThree() {
+        auto* screen = App().GetScene().FindObjectOfType<Quillmoor::Core::UI::UITemplate>();
+        while (Quillmoor::Core::PrefsBrain::LevelNumber() < 3) {
+            GameBrain::Instance()->SuccessLevel();
+            App().Step();
+            screen->NextLevelButton();
+            EnterLevel();
+        }
+        ASSERT_EQ(Quillmoor::Core::PrefsBrain::LevelNumber(), 3);
+    }
+
+    Engine::HeadlessApp& App() { return world.App(); }
+    LevelSenario& Senario() { return *LevelSenario::Instance(); }
+    CarSlot* Slot(int x, int y) { return Senario().CurrentArea()->SlotAt({x, y}); }
+    void SwipeCar(int x, int y, Vec2 drag) { TestSupport::SwipeOnScreen(App(), Slot(x, y)->myCar->GetObject(), drag); }
+    void Tap(const std::string& name) {
+        Engine::Object* object = TestSupport::FindIncludingInactive(App().GetScene(), name);
+        ASSERT_TRUE(object) << name;
+        TestSupport::TapUi(App(), *object);
+    }
+    const char* State() { return GameBrain::Instance()->GetStateBrain().CurrentState()->Name(); }
+    bool Shown(const std::string& panel) {
+        Engine::Object* object = TestSupport::FindIncludingInactive(App().GetScene(), panel);
+        return object && object->ActiveInHierarchy();
+    }
+    int Reported(Engine::ProgressionStatus status) {
+        int count = 0;
+        for (const auto& event : App().GetAnalytics().Events()) count += event.status == status ? 1 : 0;
+        return count;
+    }
+    bool SirenPlaying() {
+        for (const auto& holder : Quillmoor::Core::Sounds::SoundBrain::Instance()->soundClasses)
+            if (holder.data->audioName == "AmbulanceLongMove") return holder.audioSource->IsPlaying();
+        return false;
+    }
+    // A stand-in hazard of that tag where the object stands now, reaching into it.
+    Engine::Object* HazardAt(const std::string& tag, const Engine::Object& at) {
+        Engine::Object* object = App().GetScene().CreateObject(tag);
+        object->SetTag(tag);
+        object->GetTransform().SetPosition(at.GetTransform().Position() + Engine::Vec3(0, 0.5f, 0));
+        object->AddComponent<Engine::BoxCollider>()->SetSize({0.8f, 1, 0.8f});
+        if (tag == "Obstacle") object->AddComponent<PatrolObstacle>()->canMove = false;
+        return object;
+    }
+    // The car in front moves out of the lane; the ambulance drives to the front line (and off
+    // the board, on a level of one area).
+    void DriveToTheFrontLine() {
+        SwipeCar(1, 0, RIGHT);
+        ASSERT_TRUE(App().StepUntil([&] { return Senario().isLevelCompleted || Senario().isSecondArea; }, 60));
+    }
+
+    TestSupport::GameWorld world;
+    Emergency* ambulance = nullptr;
+};
+
+TEST_F(LevelOutcomeTest, APlayDecidedWhileTheCityIsOpenShowsItsPanelWhenTheCityCloses) {
+    struct Case {
+        const char* name;
+        bool crash;  // a road car wrecks the ambulance on its way out
+        const char* state;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {"won on the way out", false, "LevelSuccessState", "SuccessPanel"},
+        {"wrecked on the way out", true, "LevelFailedState", "FailPanel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Quit();
+        Start({{"x  R1 x", "x  A  x"}});
+        ReachLevelThree();
+        const int decided = Reported(Engine::ProgressionStatus::Complete) + Reported(Engine::ProgressionStatus::Fail);
+        DriveToTheFrontLine();
+        Tap("CityButton");
+        auto* city = Quillmoor::Core::Upgrade::UpgradeBrain::Instance();
+        ASSERT_TRUE(city->isUpgradeSceneActivated);
+        if (c.crash) HazardAt("ExtraRoadCar", ambulance->GetObject());
+        App().StepSeconds(2.0);
+        EXPECT_STREQ(State(), "CutSceneState") << "the city stays open over the decision";
+        EXPECT_TRUE(city->isUpgradeSceneActivated);
+        Engine::Object* close = city->upgradeSceneCanvas->FindInChildren("CloseButton");
+        ASSERT_TRUE(close);
+        TestSupport::TapUi(App(), *close);
+        EXPECT_STREQ(State(), c.state);
+        EXPECT_TRUE(Shown(c.panel));
+        EXPECT_EQ(Reported(Engine::ProgressionStatus::Complete) + Reported(Engine::ProgressionStatus::Fail), decided + 1);
+    }
+}
+
+TEST_F(LevelOutcomeTest, TheExitSirenStopsAtEveryEndOfTheDriveOff) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        double after;
+    };
+    const Case cases[] = {
+        {"the win", [] {}, 1.6},
+        {"a road car's crash", [this] { HazardAt("ExtraRoadCar", ambulance->GetObject()); }, 0.1},
+        {"a restart from the pause card",
+         [this] {
+             Tap("PauseButton");
+             Tap("RestartButton");
+         },
+         0.1},
+        {"the next level", [] { Quillmoor::Core::Level::LevelBrain::Instance()->LoadNextLevel(); }, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Quit();
+        Start({{"x  R1 x", "x  A  x"}});
+        DriveToTheFrontLine();
+        App().Step();
+        EXPECT_TRUE(SirenPlaying());
+        c.end();
+        App().StepSeconds(c.after);
+        EXPECT_FALSE(SirenPlaying());
+        App().StepSeconds(2.0);
+        EXPECT_FALSE(SirenPlaying()) << "nor later";
+    }
+}
+
+TEST_F(LevelOutcomeTest, AfterTheFirstDecisionNothingChangesOrReportsTheOutcome) {
+    // A cone cart touches the ambulance standing on the second area's front line, after the win.
+    Start({{"x  R1 x", "x  A  x"}, {"R1 x  x", "x  x  x"}});
+    DriveToTheFrontLine();
+    ASSERT_TRUE(App().StepUntil([&] { return !ambulance->isBusy; }, 180)) << "across in the second area";
+    SwipeCar(0, 0, DOWN);
+    ASSERT_TRUE(App().StepUntil([&] { return std::string(State()) == "LevelSuccessState"; }, 60));
+    HazardAt("Obstacle", ambulance->GetObject());
+    App().StepSeconds(1.0);
+    EXPECT_STREQ(State(), "LevelSuccessState");
+    EXPECT_EQ(Reported(Engine::ProgressionStatus::Complete), 1);
+    EXPECT_EQ(Reported(Engine::ProgressionStatus::Fail), 0);
+
+    // Two road cars wreck the ambulance on its way out: one loss, reported once.
+    world.Quit();
+    Start({{"x  R1 x", "x  A  x"}});
+    DriveToTheFrontLine();
+    HazardAt("ExtraRoadCar", ambulance->GetObject());
+    App().Step();
+    HazardAt("ExtraRoadCar", ambulance->GetObject());
+    App().StepSeconds(2.0);
+    EXPECT_STREQ(State(), "LevelFailedState");
+    EXPECT_EQ(Reported(Engine::ProgressionStatus::Fail), 1);
+    EXPECT_EQ(Reported(Engine::ProgressionStatus::Complete), 0);
+}
+
+TEST_F(LevelOutcomeTest, ACarThatTouchesAConeCartFailsTheLevelASecondLaterWhateverBecomesOfIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        bool restart;  // the player restarts within the second
+        const char* state;
+    };
+    const Case cases[] = {
+        {"it merges within the second", {"R1 R1 x", "x  B1 x", "G1 A  G1"}, false, "LevelFailedState"},
+        {"it vanishes within the second", {"R4 R4 x", "x  B1 x", "G1 A  G1"}, false, "LevelFailedState"},
+        {"a restart within the second leaves the new level alone", {"R1 R1 x", "x  B1 x", "G1 A  G1"}, true,
+         "GamePlayState"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Quit();
+        Start({c.rows});
+        Engine::Object& car = Slot(0, 0)->myCar->GetObject();
+        SwipeCar(0, 0, RIGHT);
+        HazardAt("Obstacle", car);
+        App().Step(2);
+        ASSERT_TRUE(Senario().isLevelCompleted) << "the contact decides the level";
+        if (c.restart) {
+            Tap("PauseButton");
+            Tap("RestartButton");
+        }
+        App().StepSeconds(0.9);
+        EXPECT_STREQ(State(), "GamePlayState");
+        App().StepSeconds(0.2);
+        EXPECT_STREQ(State(), c.state);
+        App().StepSeconds(1.0);
+        EXPECT_STREQ(State(), c.state);
+        EXPECT_EQ(Reported(Engine::ProgressionStatus::Fail), c.restart ? 0 : 1);
+    }
+}
+
+TEST_F(LevelOutcomeTest, AVanishingPairThatOpensTheLaneWithTheLastMoveLetsTheAmbulanceThrough) {
+    Start({{"x  x  x", "R4 R4 G2", "G2 A  G3"}}, 1);
+    SwipeCar(0, 1, RIGHT);  // the pair vanishes; the second one stood in the ambulance's lane
+    App().StepSeconds(3.0);
+    EXPECT_STREQ(State(), "LevelSuccessState");
+    EXPECT_EQ(Reported(Engine::ProgressionStatus::Fail), 0);
+    EXPECT_EQ(ambulance->mySlot->myCoords, Vec2i(1, 0));
+}
+
+TEST_F(LevelOutcomeTest, ACarThatBumpsTheAmbulanceShakesIt) {
+    Start({{"R1 R1 R1", "G1 B1 G1", "x  A  x"}});
+    Engine::Animator* shake = ambulance->hitAnimator.Get();
+    ASSERT_TRUE(shake);
+    SwipeCar(1, 1, DOWN);  // the car in front of it, swiped back onto it
+    App().Step();
+    EXPECT_EQ(shake->CurrentStateName(), "GetHitFromFront");
+    EXPECT_TRUE(App().StepUntil([&] { return !ambulance->isBusy && !Slot(1, 1)->isBusy; }, 120));
+    EXPECT_EQ(ambulance->mySlot->myCoords, Vec2i(1, 2)) << "a bump changes no slot";
+}
+
+TEST_F(LevelOutcomeTest, TheConeCartWaitsWhileTheGameIsPaused) {
+    Start({{"x  x  x", "x  x  x", "x  A  x"}}, 10,
+          Json::parse(R"({"patrols": [{"slots": [[0, 1], [1, 1], [2, 1]], "template": "Obstacles/Cone"}]})"));
+    const auto patrols = App().GetScene().FindObjectsOfType<PatrolObstacle>();
+    ASSERT_EQ(patrols.size(), 1u);
+    Engine::Transform& cart = patrols[0]->GetObject().GetTransform();
+    Tap("PauseButton");
+    const Engine::Vec3 paused = cart.Position();
+    App().Step(30);
+    EXPECT_EQ(cart.Position(), paused);
+    Tap("ResumeButton");
+    App().Step(10);
+    EXPECT_GT(glm::length(cart.Position() - paused), 0.2f) << "it walks on";
+}
+
+}  // namespace
+}  // namespace GAME::Scripts
