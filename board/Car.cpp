@@ -368,7 +368,9 @@ void Car::OnTriggerEnter(Engine::Object& other) {
     // The fail is the level's, not the car's: it comes even when the car merges or vanishes
     // within the second, and dies with the level when the player restarts meanwhile.
     const Engine::TweenTarget owner = senario ? Engine::TweenTarget(senario) : Engine::TweenTarget(this);
-    Engine::Tweens::DelayedCall(owner, 1.0f, [] { Quillmoor::Core::GameBrain::Instance()->FailLevel(); });
+    Engine::Tweens::DelayedCall(owner, 1.0f, [] {
+        Quillmoor::Core::GameBrain::Instance()->FailLevel(Quillmoor::Core::FailCause::ConeCartHit);
+    });
 }
 
 }  // namespace GAME::Scripts

@@ -2,6 +2,8 @@
 
 #include "board/GameEvents.h"
 #include "board/LevelSenario.h"
+#include "core/states/LevelFailedState.h"
+#include "core/states/LevelSuccessState.h"
 #include "engine/core/Log.h"
 
 namespace GAME::Scripts {
@@ -13,6 +15,22 @@ void TutorialBrain2::Awake() {
     GameEvents::OnCarMoveEnd.Add(this, &TutorialBrain2::RefreshOpenStep);
     GameEvents::OnCarMergeEnd.Add(this, &TutorialBrain2::RefreshOpenStep);
     GameEvents::OnCarHitEnd.Add(this, &TutorialBrain2::RefreshOpenStep);
+    // The banner of step 4 never outlives the play: a won or lost level takes it down.
+    if (auto* success = Quillmoor::Core::States::LevelSuccessState::Instance())
+        success->LevelSuccess_OnEntered.Add(this, &TutorialBrain2::HideWrongBanner);
+    if (auto* failed = Quillmoor::Core::States::LevelFailedState::Instance())
+        failed->LevelFailed_OnEntered.Add(this, &TutorialBrain2::HideWrongBanner);
+}
+
+void TutorialBrain2::OnDestroy() {
+    if (auto* success = Quillmoor::Core::States::LevelSuccessState::Instance())
+        success->LevelSuccess_OnEntered.Remove(this, &TutorialBrain2::HideWrongBanner);
+    if (auto* failed = Quillmoor::Core::States::LevelFailedState::Instance())
+        failed->LevelFailed_OnEntered.Remove(this, &TutorialBrain2::HideWrongBanner);
+}
+
+void TutorialBrain2::HideWrongBanner() {
+    if (Engine::Object* wrong = wrongObject1.Get()) wrong->SetActive(false);
 }
 
 void TutorialBrain2::RefreshOpenStep() {
@@ -94,6 +112,7 @@ void TutorialBrain2::CompleteStep4() {
     GameEvents::OnCarMergeStart.Remove(this, &TutorialBrain2::CompleteStep4);
     Engine::Log::Info("<color=purple>[Tutorial] Step 4 Completed</color>");
     HideFinger(fingerAnimator);
+    HideWrongBanner();
 }
 
 void TutorialBrain2::ExecuteStep5() {

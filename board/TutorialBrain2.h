@@ -7,7 +7,8 @@
 //   3     that merge's point     step3Slots   step3   the first bump starts
 //   4     that bump ended        step4Slots   step4   a merge starts
 //   5     that merge's point     step5Slots   step5   a car starts moving
-// Step 4 also shows wrongObject1 (the bump was not a merge). A second bump during step 3
+// Step 4 also shows wrongObject1 (the bump was not a merge) until the step is done or the
+// level is decided. A second bump during step 3
 // changes nothing. Whenever a car's action ends, the open step's first car is made pickable
 // again. It stores only the open step; listeners it leaves behind die with it.
 #include "board/TutorialSlots.h"
@@ -25,7 +26,7 @@ public:
     TutorialSlots step3Slots;
     TutorialSlots step4Slots;
     TutorialSlots step5Slots;
-    // Shown when step 4 starts.
+    // Shown while step 4 is open.
     Engine::Ref<Engine::Object> wrongObject1;
     // Kept for authoring; no step shows it.
     Engine::Ref<Engine::Object> wrongObject2;
@@ -38,6 +39,7 @@ public:
     const TutorialSlots* openStep = nullptr;
 
     void Awake() override;
+    void OnDestroy() override;
     // On the end of any car's action: the open step's first car stays pickable.
     void RefreshOpenStep();
 
@@ -51,6 +53,9 @@ public:
     void CompleteStep4();
     void ExecuteStep5();
     void CompleteStep5();
+
+private:
+    void HideWrongBanner();
 };
 
 }  // namespace GAME::Scripts

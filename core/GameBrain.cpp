@@ -60,8 +60,10 @@ void GameBrain::SuccessLevel() {
     Engine::App::Current().GetAnalytics().ProgressionEvent(Engine::ProgressionStatus::Complete, ProgressionName());
 }
 
-void GameBrain::FailLevel() {
-    if (!Decide(LevelOutcome::Lost)) return;
+void GameBrain::FailLevel(FailCause cause) {
+    if (_outcome != LevelOutcome::Undecided) return;
+    _failCause = cause;
+    Decide(LevelOutcome::Lost);
     Engine::App::Current().GetAnalytics().ProgressionEvent(Engine::ProgressionStatus::Fail, ProgressionName());
 }
 

@@ -12,6 +12,8 @@
 namespace Quillmoor::Core {
 
 enum class LevelOutcome { Undecided, Won, Lost };
+// Why a play was lost: the fail card says it in its own words.
+enum class FailCause { NoMovesLeft, HitOnTheExitRoad, ConeCartHit };
 
 class GameBrain : public Helpers::Singleton<GameBrain> {
 public:
@@ -21,7 +23,10 @@ public:
     // The level is won: the success state and the complete event, unless the play is decided.
     void SuccessLevel();
     // The level is lost: the failed state and the fail event, unless the play is decided.
-    void FailLevel();
+    void FailLevel() { FailLevel(FailCause::NoMovesLeft); }
+    void FailLevel(FailCause cause);
+    // Why the last lost play was lost.
+    FailCause LastFailCause() const { return _failCause; }
     // A new play begins undecided (the level manager calls it as it starts a level).
     void BeginPlay() { _outcome = LevelOutcome::Undecided; }
     LevelOutcome Outcome() const { return _outcome; }
@@ -43,6 +48,7 @@ private:
 
     std::unique_ptr<States::StateBrain> _stateBrain;
     LevelOutcome _outcome = LevelOutcome::Undecided;
+    FailCause _failCause = FailCause::NoMovesLeft;
 };
 
 }  // namespace Quillmoor::Core

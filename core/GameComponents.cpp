@@ -27,6 +27,7 @@
 #include "emergency/SoundBrain.h"
 #include "ui/AudioToggle.h"
 #include "ui/BalancePunch.h"
+#include "ui/SaveNotice.h"
 #include "ui/UIBrain.h"
 #include "ui/ScreenFollower.h"
 #include "ui/UITemplate.h"
@@ -103,6 +104,9 @@ void RegisterCityComponents(Engine::ComponentRegistry& registry) {
         .Field("step1Finger", &UpgradeTutorial::step1Finger)
         .Field("step2Finger", &UpgradeTutorial::step2Finger)
         .Field("upgradeSceneCamera", &UpgradeTutorial::upgradeSceneCamera);
+    registry.Register<UI::SaveNotice>("SaveNotice")
+        .Field("notice", &UI::SaveNotice::notice)
+        .Field("label", &UI::SaveNotice::label);
     registry.Register<UI::AudioToggle>("AudioToggle")
         .Field("soundOn", &UI::AudioToggle::soundOn)
         .Field("soundOff", &UI::AudioToggle::soundOff);
@@ -160,6 +164,7 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
         .Field("levelTexts", &UI::UITemplate::levelTexts)
         .Field("tutorialReferences", &UI::UITemplate::tutorialReferences)
         .Field("stars", &UI::UITemplate::stars)
+        .Field("failReason", &UI::UITemplate::failReason)
         .Method("PauseButton", &UI::UITemplate::PauseButton)
         .Method("ResumeButton", &UI::UITemplate::ResumeButton)
         .Method("NextLevelButton", &UI::UITemplate::NextLevelButton)

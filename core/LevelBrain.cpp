@@ -14,28 +14,24 @@ const LevelSettings* LevelBrain::_LevelSettings() const { return GlobalSettingsH
 
 void LevelBrain::InitializeBrain() {
     Engine::Log::Debug("[LevelBrain] InitializeBrain");
-    SpawnAwakeLevel(PrefsBrain::LevelIndex());
+    const LevelSettings* settings = _LevelSettings();
+    if (!settings) throw std::runtime_error("[LevelBrain] Level Settings not found");
+    // Progress from a damaged store or a longer level list is put right before it shows.
+    SpawnAwakeLevel(PrefsBrain::RepairLevelProgress(static_cast<int>(settings->Levels.size())));
 }
 
 void LevelBrain::SpawnAwakeLevel(int levelId) {
     const LevelSettings* settings = _LevelSettings();
     if (!settings) throw std::runtime_error("[LevelBrain] Level Settings not found");
-    const int count = static_cast<int>(settings->Levels.size());
-    if (levelId < 0 || levelId >= count) {
-        // A stored index from a longer level list: play the level it wraps to, and keep that.
-        const int wrapped = ((levelId % count) + count) % count;
-        Engine::Log::Warning("[LevelBrain] Stored level index " + std::to_string(levelId) + " is outside the " +
-                             std::to_string(count) + " levels; continuing at index " + std::to_string(wrapped));
-        levelId = wrapped;
-        PrefsBrain::SetLevelIndex(levelId);
-    }
-    currentLevel = settings->Levels[static_cast<size_t>(levelId)];
+    currentLevel = settings->Levels.at(static_cast<size_t>(levelId));
     isLevelStarted = false;
     DestroyLevel();
     InitializeLevel();
 }
 
 void LevelBrain::InitializeLevel() {
+    // No level could be read (its error is on the player's screen): a restart has nothing to build.
+    if (!currentLevel) return;
     OnLevelBeforeInitialize.Raise();
     currentLevelObject = Engine::App::Current().Spawn(currentLevel->prefab);
     if (currentLevel->useNavmesh) {

@@ -16,6 +16,9 @@ public:
     // The level number shown to the player and reported to analytics; 1 at first launch.
     static int LevelNumber();
     static void SetLevelNumber(int value);
+    // Puts the stored progress right for a list of `levelCount` levels and returns the index to
+    // play; at start-up, before the level shows. A change is stored, with one warning.
+    static int RepairLevelProgress(int levelCount);
 };
 
 }  // namespace Quillmoor::Core

@@ -330,7 +330,8 @@ void Emergency::OnTriggerEnter(Engine::Object& other) {
         _sequence.Kill();
         _tweener.Kill();
         Throw(other);
-        Engine::Tweens::NewSequence(this).AppendInterval(0.5f).OnComplete([] { GameBrain::Instance()->FailLevel(); });
+        Engine::Tweens::NewSequence(this).AppendInterval(0.5f).OnComplete(
+            [] { GameBrain::Instance()->FailLevel(Quillmoor::Core::FailCause::ConeCartHit); });
         return;
     }
     if (other.GetTag() == "ExtraRoadCar") {
@@ -345,7 +346,8 @@ void Emergency::OnTriggerEnter(Engine::Object& other) {
         Engine::Tweens::NewSequence(this).AppendInterval(0.5f).OnComplete([this, hit] {
             if (Engine::Object* object = hit.Get()) Throw(*object);
         });
-        Engine::Tweens::NewSequence(this).AppendInterval(1.0f).OnComplete([] { GameBrain::Instance()->FailLevel(); });
+        Engine::Tweens::NewSequence(this).AppendInterval(1.0f).OnComplete(
+            [] { GameBrain::Instance()->FailLevel(Quillmoor::Core::FailCause::HitOnTheExitRoad); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "emergency/SoundBrain.h"
 
 #include "engine/app/App.h"
+#include "engine/assets/DataError.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
@@ -23,7 +24,16 @@ void SoundBrain::InitializeBrain() {
     muted = app.GetPrefs().GetInt(AUDIO_KEY, 1) == 0;
     app.GetAudio().SetMuted(muted);
 
-    for (const auto& definition : app.GetAssets().LoadAll<SoundData>(SOUND_FOLDER)) {
+    // Sound is something the game can do without: a broken definition or sound file silences
+    // that one sound, with a warning, and the rest of the game comes up.
+    for (const std::string& name : app.GetAssets().List(SOUND_FOLDER)) {
+        std::shared_ptr<const SoundData> definition;
+        try {
+            definition = app.GetAssets().Load<SoundData>(name);
+        } catch (const Engine::DataError& error) {
+            Engine::Log::Warning(std::string("[SoundBrain] The sound is left out: ") + error.what());
+        }
+        if (!definition) continue;
         Engine::Object* object = app.GetScene().CreateObject(definition->audioName, &GetObject());
         auto& source = *object->AddComponent<Engine::AudioSource>();
         soundClasses.emplace_back(source, definition);

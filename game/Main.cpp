@@ -1,10 +1,18 @@
 // Siren Grid: the game's entry point. By default it opens the game's window and plays, from the
 // loading screen on; with --headless (or when no window can be opened) it brings the game scene
 // up on the headless app and prints what happens for two seconds: each state change and each
-// analytics event. The benchmarks' switches (see USAGE) watch the window's presented frames and
-// quit at a chosen one; without them the start is the player's.
+// analytics event. A headless run keeps its progress in memory: the player's store and analytics
+// log are never touched by it. A window that cannot be opened is a failed start (exit 3), even
+// though the headless run that replaces it shows what the game does. The benchmarks' switches
+// (see USAGE) watch the window's presented frames and quit at a chosen one; without them the
+// start is the player's. The terminal shows the log's warnings and errors (--log: all of it);
+// the window game keeps the whole log in game.log of the player's folder.
+#include <stdlib.h>
 #include <time.h>
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +25,11 @@
 #include "core/PrefsBrain.h"
 #include "engine/app/GlfwPlatform.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/app/LogFile.h"
 #include "engine/assets/DataError.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/UserData.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -27,13 +38,23 @@
 namespace {
 
 const char* const USAGE =
-    "usage: %s [--headless] [--exit-after first-frame|gameplay] [--play-level N --seconds S]\n"
+    "usage: %s [--headless] [--log] [--exit-after first-frame|gameplay] [--play-level N --seconds S]\n"
     "  --headless                 the game scene on the headless app for two seconds, printing its events\n"
+    "  --log                      print all of the log on the terminal, not only its warnings and errors\n"
+    "                             (the window game keeps all of it in game.log of the player's folder anyway)\n"
     "  --exit-after first-frame   quit once the first frame is presented, printing the monotonic clock\n"
     "                             then as \"presented_ns: <nanoseconds>\"\n"
     "  --exit-after gameplay      the same for the first frame of play, after the loading screen\n"
     "  --play-level N --seconds S play level N for S seconds of game time from its first frame, then\n"
-    "                             quit; the progress is kept in memory, the player's store is not touched\n";
+    "                             quit; the progress is kept in memory, the player's store is not touched\n"
+    "  -h, --help                 print this help and quit\n"
+    "environment:\n"
+    "  SIREN_GRID_DATA            the game's data folder (default: the one it was built with)\n"
+    "  XDG_DATA_HOME              where the player's folder siren-grid is made (default: ~/.local/share);\n"
+    "                             it holds the store, the analytics log, game.log and game.log.1\n";
+
+// The exit code of a start that wanted a window and could open none.
+constexpr int NO_WINDOW = 3;
 
 // What the benchmark switches ask for; all off is the player's start.
 struct Watch {
@@ -42,6 +63,75 @@ struct Watch {
     double seconds = 0.0;
     bool Any() const { return exitAfter != ExitAfter::Never || playLevel > 0; }
 };
+
+// What the command line asks for.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool logAll = false;  // every level of the log on the terminal
+    Watch watch;
+};
+
+// The whole text as a number; false for anything else ("3x", "", out of range).
+bool ReadInt(const char* text, int& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value < INT_MIN || value > INT_MAX) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool ReadReal(const char* text, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+// Reads the command line into options; returns what is wrong with it, empty when nothing is.
+// Help wins over whatever follows it.
+std::string ReadOptions(int argc, char** argv, Options& options) {
+    Watch& watch = options.watch;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        // The value of an option that takes one; a missing one reads as nothing at all.
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        const std::string got = value ? std::string(", got ") + value : std::string(", got nothing");
+        if (option == "-h" || option == "--help") {
+            options.help = true;
+            return "";
+        } else if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--log") {
+            options.logAll = true;
+        } else if (option == "--exit-after") {
+            const std::string what = value ? value : "";
+            if (what == "first-frame") watch.exitAfter = Watch::ExitAfter::FirstFrame;
+            else if (what == "gameplay") watch.exitAfter = Watch::ExitAfter::Gameplay;
+            else return "--exit-after needs first-frame or gameplay" + got;
+            ++i;
+        } else if (option == "--play-level") {
+            if (!value || !ReadInt(value, watch.playLevel) || watch.playLevel < 1)
+                return "--play-level needs a level number of 1 or more" + got;
+            ++i;
+        } else if (option == "--seconds") {
+            if (!value || !ReadReal(value, watch.seconds) || !(watch.seconds > 0.0))
+                return "--seconds needs a number of seconds above 0" + got;
+            ++i;
+        } else {
+            return "unknown option " + option;
+        }
+    }
+    // The switches come in their pairs, one watch at a time, and only for the window.
+    if ((watch.playLevel > 0) != (watch.seconds > 0.0)) return "--play-level and --seconds go together";
+    if (watch.playLevel > 0 && watch.exitAfter != Watch::ExitAfter::Never)
+        return "--play-level and --exit-after cannot be combined";
+    if (options.headless && watch.Any()) return "--headless cannot be combined with --exit-after or --play-level";
+    return "";
+}
 
 // The window's platform with a call after each presented frame.
 class PresentWatch final : public Engine::Platform {
@@ -92,6 +182,18 @@ std::filesystem::path DataFolder() {
     return SG_DATA_DIR;
 }
 
+// The window game keeps its whole log beside the player's store, from before the app starts, so
+// that what it says while starting (an unreadable store, no sound card) is kept too. The page's
+// files would vanish with its tab: the browser keeps none.
+std::unique_ptr<Engine::LogFile> KeepLog(Engine::AppConfig& config) {
+#ifdef __EMSCRIPTEN__
+    return nullptr;
+#else
+    config.userDir = Engine::UserDataFolder();
+    return std::make_unique<Engine::LogFile>(config.userDir);
+#endif
+}
+
 int RunHeadless() {
     using namespace Quillmoor::Core;
     Engine::HeadlessApp::Options options;
@@ -127,6 +229,7 @@ int RunWatched(std::unique_ptr<Engine::GlfwPlatform> window, const Watch& watch)
     config.dataDir = DataFolder();
     config.platform = std::move(watched);
     if (watch.playLevel > 0) config.prefsBackend = std::make_unique<Engine::MemoryPrefsBackend>();
+    const auto logFile = KeepLog(config);
     Engine::App app(std::move(config));
     if (watch.playLevel > 0) {
         Quillmoor::Core::PrefsBrain::SetLevelIndex(watch.playLevel - 1);
@@ -166,6 +269,7 @@ int RunWindowed(std::unique_ptr<Engine::GlfwPlatform> platform) {
     // lives on the heap for as long as the page.
     Engine::App& app = *new Engine::App(std::move(config));
 #else
+    const auto logFile = KeepLog(config);
     Engine::App app(std::move(config));
 #endif
     Quillmoor::Core::StartGame(app);
@@ -175,36 +279,26 @@ int RunWindowed(std::unique_ptr<Engine::GlfwPlatform> platform) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    Watch watch;
-    bool usageError = false;
-    for (int i = 1; i < argc && !usageError; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--headless") == 0) {
-            headless = true;
-        } else if (std::strcmp(argv[i], "--exit-after") == 0 && hasValue) {
-            const std::string what = argv[++i];
-            if (what == "first-frame") watch.exitAfter = Watch::ExitAfter::FirstFrame;
-            else if (what == "gameplay") watch.exitAfter = Watch::ExitAfter::Gameplay;
-            else usageError = true;
-        } else if (std::strcmp(argv[i], "--play-level") == 0 && hasValue) {
-            watch.playLevel = std::atoi(argv[++i]);
-            usageError = watch.playLevel < 1;
-        } else if (std::strcmp(argv[i], "--seconds") == 0 && hasValue) {
-            watch.seconds = std::atof(argv[++i]);
-            usageError = !(watch.seconds > 0.0);
-        } else {
-            usageError = true;
-        }
-    }
-    // The switches come in their pairs, one watch at a time, and only for the window.
-    if ((watch.playLevel > 0) != (watch.seconds > 0.0) ||
-        (watch.playLevel > 0 && watch.exitAfter != Watch::ExitAfter::Never) || (headless && watch.Any()))
-        usageError = true;
-    if (usageError) {
+    Options options;
+    const std::string wrong = ReadOptions(argc, argv, options);
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "siren-grid: %s\n", wrong.c_str());
         std::fprintf(stderr, USAGE, argv[0]);
         return 2;
     }
+    if (options.help) {
+        std::printf(USAGE, argv[0]);
+        return 0;
+    }
+    if (options.logAll) {
+        Engine::Log::SetPrintLevel(Engine::LogLevel::Debug);
+    } else {
+        // The sound library says on stderr itself that it found no sound card; the game's own
+        // warning says it once. Someone who set its level, or asked for --log, hears it.
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+    }
+    const bool headless = options.headless;
+    const Watch& watch = options.watch;
     try {
         if (!headless) {
             std::string whyNot;
@@ -218,6 +312,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Siren Grid cannot open a window (%s); running headless instead.\n", whyNot.c_str());
             // A benchmark's watch needs the window: a headless run would measure something else.
             if (watch.Any()) return 1;
+            const int ran = RunHeadless();
+            std::fprintf(stderr, "Siren Grid ran headless because no window could be opened; nothing was played.\n");
+            return ran != 0 ? ran : NO_WINDOW;
         }
         return RunHeadless();
     } catch (const std::exception& error) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/ScreenFollower.h"
 
 namespace Quillmoor::Core::UI {
 
@@ -26,25 +27,33 @@ void UIBrain::OnChangeLevel() {
     if (upgradeSceneOpenButton) upgradeSceneOpenButton->SetActive(PrefsBrain::LevelNumber() > 2);
 }
 
-void UIBrain::ExecuteEmoji(const Engine::Vec3& targetPosition, Engine::ClipPlayer* emoji) {
+void UIBrain::ExecuteEmoji(const Engine::Object& target, Engine::ClipPlayer* emoji) {
     const Engine::Camera* camera = Engine::Camera::Main();
     if (!camera || !emoji) return;
-    const Engine::Vec3 screen = camera->WorldToScreenPoint(targetPosition + Engine::Vec3(0, 0, 1));
-    if (auto* rect = emoji->GetObject().GetComponent<Engine::RectTransform>())
-        rect->SetScreenPosition(Engine::Vec2(screen));
-    else
-        emoji->GetObject().GetTransform().SetPosition(screen);
+    // A unit towards the front line of the object: the pop-up sits just above it on the screen.
+    const Engine::Vec3 offset(0, 0, 1);
+    Engine::Object& pop = emoji->GetObject();
+    if (auto* rect = pop.GetComponent<Engine::RectTransform>()) {
+        ScreenFollower* follower = pop.GetComponent<ScreenFollower>();
+        if (!follower) follower = pop.AddComponent<ScreenFollower>();
+        follower->target = Engine::Ref<Engine::Object>(const_cast<Engine::Object*>(&target));
+        follower->worldOffset = offset;
+        const Engine::Vec3 screen = camera->WorldToScreenPoint(target.GetTransform().Position() + offset);
+        rect->SetScreenPosition(screen.z > 0.0f ? Engine::Vec2(screen) : Engine::Vec2(-100000.0f));
+    } else {
+        pop.GetTransform().SetPosition(camera->WorldToScreenPoint(target.GetTransform().Position() + offset));
+    }
     emoji->Play(emojiClip);
     emoji->SetTime(0.0);
 }
 
 void UIBrain::ExcecuteAmbulanceEmoji(const Engine::Object& targetAmbulance) {
     const Engine::Ref<Engine::ClipPlayer> pick = Scripts::Utilities::RandomUtility::RandomItem(ambulanceEmojies);
-    if (Engine::ClipPlayer* emoji = pick.Get()) ExecuteEmoji(targetAmbulance.GetTransform().Position(), emoji);
+    if (Engine::ClipPlayer* emoji = pick.Get()) ExecuteEmoji(targetAmbulance, emoji);
 }
 
 void UIBrain::ExecuteAngryEmoji(const Engine::Object& targetCar) {
-    ExecuteEmoji(targetCar.GetTransform().Position(), angryEmoji.Get());
+    ExecuteEmoji(targetCar, angryEmoji.Get());
 }
 
 // From the first frame on, every level initialisation re-evaluates the city button.

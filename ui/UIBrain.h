@@ -38,8 +38,9 @@ public:
     // The upgrade city opens from level number 3 on.
     void OnChangeLevel();
 
-    // A pop-up over a point of the world, started over if it is still running.
-    void ExecuteEmoji(const Engine::Vec3& targetPosition, Engine::ClipPlayer* emoji);
+    // A pop-up over an object of the world, started over if it is still running. It stays over
+    // the object's screen point while it plays (the object may move, the camera too).
+    void ExecuteEmoji(const Engine::Object& target, Engine::ClipPlayer* emoji);
     // Over the ambulance when it waits too long (a random one of the list).
     void ExcecuteAmbulanceEmoji(const Engine::Object& targetAmbulance);
     // Over a car that bumped into another.

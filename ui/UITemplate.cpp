@@ -27,6 +27,7 @@ void UITemplate::Awake() {
         !LevelSuccessState::Instance() || !LevelFailedState::Instance())
         throw std::runtime_error("the screen template needs the game's states in its scene");
     if (auto* levels = LevelBrain()) levels->OnLevelInitialized.Add(this, &UITemplate::SetLevelTexts);
+    if (const Engine::Text* line = failReason.Get()) stuckLine = line->text;
     MainMenuState::Instance()->MainMenu_OnEntered.Add(this, &UITemplate::OnMainMenu);
     GamePlayState::Instance()->Gameplay_OnEntered.Add(this, &UITemplate::OnGameplay);
     PauseState::Instance()->Pause_OnEntered.Add(this, &UITemplate::OnPause);
@@ -131,6 +132,13 @@ void UITemplate::OnSuccess() {
     _starsSeq = sequence;
 }
 void UITemplate::OnFail() {
+    if (Engine::Text* line = failReason.Get()) {
+        switch (GameBrain::Instance()->LastFailCause()) {
+            case FailCause::NoMovesLeft: line->SetText(stuckLine); break;
+            case FailCause::HitOnTheExitRoad: line->SetText(HIT_ON_THE_EXIT_ROAD); break;
+            case FailCause::ConeCartHit: line->SetText(CONE_CART_HIT); break;
+        }
+    }
     ChangeUI(failParent);
     Sounds::SoundBrain::Play(Enum_Sounds::Fail);
 }

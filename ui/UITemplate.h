@@ -31,6 +31,12 @@ public:
     std::vector<TutorialReference> tutorialReferences;
     // The success panel's rating stars, at least three.
     std::vector<Engine::Ref<Engine::Image>> stars;
+    // The fail panel's line that says why the level was lost; as authored it is the line for no
+    // moves left.
+    Engine::Ref<Engine::Text> failReason;
+
+    static constexpr const char* HIT_ON_THE_EXIT_ROAD = "Hit by a car on the exit road!";
+    static constexpr const char* CONE_CART_HIT = "A car hit the cone cart!";
 
     void PauseButton();
     void ResumeButton();
@@ -66,6 +72,7 @@ private:
     Engine::Ref<Engine::Object> _lastLoadedUI;
     Engine::TweenHandle _starsSeq;
     std::string currentTitle;
+    std::string stuckLine;
 };
 
 }  // namespace Quillmoor::Core::UI

@@ -1,6 +1,7 @@
 #include "upgrade/MoneyBrain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/Utilities.h"
@@ -14,12 +15,22 @@
 
 namespace Quillmoor::Core::Money {
 
-void MoneyBrain::Awake() { SetCurrentMoney(Engine::App::Current().GetPrefs().GetFloat(MONEY_KEY, 0.0f)); }
+void MoneyBrain::Awake() {
+    float stored = Engine::App::Current().GetPrefs().GetFloat(MONEY_KEY, 0.0f);
+    // The store keeps any real it is given; a balance no play could make is damage.
+    if (!std::isfinite(stored) || stored < 0.0f) {
+        Engine::Log::Warning("[MoneyBrain] Stored balance " + std::to_string(stored) +
+                             " is not a balance; starting from 0 coins");
+        stored = 0.0f;
+    }
+    SetCurrentMoney(stored);
+}
 
 void MoneyBrain::SetCurrentMoney(float value) {
     _currentMoney = value;
-    // Whole coins, truncated toward zero (kept inside the integers for absurd balances).
-    const double whole = std::clamp(static_cast<double>(value), -2147483648.0, 2147483647.0);
+    // Whole coins, truncated toward zero (kept inside the integers for absurd balances; a NaN,
+    // which no clamp holds, shows as none).
+    const double whole = std::isnan(value) ? 0.0 : std::clamp(static_cast<double>(value), -2147483648.0, 2147483647.0);
     if (Engine::Text* label = moneyText.Get())
         label->SetText(Scripts::Utilities::Utilities::FormatScore(static_cast<int32_t>(whole)));
     Engine::App::Current().GetPrefs().SetFloat(MONEY_KEY, value);

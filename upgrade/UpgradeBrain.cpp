@@ -207,28 +207,27 @@ void UpgradeBrain::SetSelectedVehicleSlot(IUpgradeable* slot) {
     const int buildLevel = slot->CurrentBuildLevel();
     const UpgradeableBuildData* build =
         buildLevel == 0 ? nullptr : UpgradeTables::FindBuild(tables->UpgradeableBuilds, slot->BuildType, buildLevel);
-    if (vehicleLevel == count) {
+    const bool allBought = vehicleLevel == count;
+    // The row shows this slot's own vehicle in every case, also before its building stands or
+    // once its places are full: the last one when all are bought, else the next one. Only the
+    // price and the button tell the cases apart; nothing is left from the slot shown before.
+    const UpgradeableVehicleData* row =
+        UpgradeTables::FindVehicle(rows, slot->VehicleType, allBought ? vehicleLevel : vehicleLevel + 1);
+    if (row) {
+        SetFill(vehicleLevelSlider, allBought ? 1.0f : static_cast<float>(row->level - 1) / static_cast<float>(count));
+        SetText(vehicleIncomeText, "+" + std::to_string(row->incomePercent) + "%");
+        SetSprite(vehicleImage, row->icon);
+    }
+    if (allBought) {
         SetButton(vehicleButton.Get(), false, GREY);
-        const UpgradeableVehicleData* row = UpgradeTables::FindVehicle(rows, slot->VehicleType, vehicleLevel);
-        if (buildLevel != 0 && build && row && slot->CurrentVehicleCount != build->vehicleSlotCount) {
-            SetFill(vehicleLevelSlider, 1.0f);
-            SetText(vehicleIncomeText, "+" + std::to_string(row->incomePercent) + "%");
-            SetSprite(vehicleImage, row->icon);
-            SetText(vehicleUpgradeCostText, " Max ");
-        } else {
-            SetText(vehicleUpgradeCostText, " No Have Car Slot ");
-        }
+        const bool freePlace = build && row && slot->CurrentVehicleCount != build->vehicleSlotCount;
+        SetText(vehicleUpgradeCostText, freePlace ? " Max " : " No Have Car Slot ");
         return;
     }
     bool interactable = false;
-    if (buildLevel != 0) {
-        const UpgradeableVehicleData* next = UpgradeTables::FindVehicle(rows, slot->VehicleType, vehicleLevel + 1);
-        if (!next) return;
-        SetFill(vehicleLevelSlider, static_cast<float>(next->level - 1) / static_cast<float>(count));
-        SetText(vehicleIncomeText, "+" + std::to_string(next->incomePercent) + "%");
-        SetSprite(vehicleImage, next->icon);
-        SetText(vehicleUpgradeCostText, std::to_string(next->upgradeCost) + COIN_TAG);
-        interactable = Balance() >= static_cast<float>(next->upgradeCost);
+    if (buildLevel != 0 && row) {
+        SetText(vehicleUpgradeCostText, std::to_string(row->upgradeCost) + COIN_TAG);
+        interactable = Balance() >= static_cast<float>(row->upgradeCost);
     } else {
         SetText(vehicleUpgradeCostText, " No Have Car Slot ");
     }

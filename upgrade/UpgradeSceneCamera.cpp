@@ -6,6 +6,7 @@
 #include "core/Utilities.h"
 #include "core/states/CutSceneState.h"
 #include "engine/app/App.h"
+#include "engine/input/Pointer.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tweens.h"
@@ -51,6 +52,7 @@ void UpgradeSceneCamera::CutSceneStart() {
 
 void UpgradeSceneCamera::CutSceneUpdate() {
     const Engine::Pointer& pointer = Engine::App::Current().GetPointer();
+    TrackPress(pointer);
     if (canMove || isFocused) {
         if (!isFocused)
             Pan();
@@ -63,6 +65,7 @@ void UpgradeSceneCamera::CutSceneUpdate() {
         canFocusBuild = true;
         return;
     }
+    if (pressIsDrag) return;
     Engine::Camera* view = camera.Get();
     Engine::RaycastHit hit;
     if (!view || !Engine::Physics::RaycastFromScreen(*view, pointer.Position(), Engine::Physics::INFINITE_DISTANCE,
@@ -70,6 +73,19 @@ void UpgradeSceneCamera::CutSceneUpdate() {
         return;
     if (Engine::Object* object = hit.object.Get())
         if (auto* slot = object->GetComponent<IUpgradeable>()) FocusInToBuild(*slot);
+}
+
+// Panning tells a drag by its frames only while it may pan; this tells it by the whole way, so a
+// drag released over a slot never selects it, whether panning is off (the tutorial), the finger
+// crept a pixel a frame, or its one move came with the release.
+void UpgradeSceneCamera::TrackPress(const Engine::Pointer& pointer) {
+    if (pointer.Pressed()) {
+        pressPosition = pointer.Position();
+        pressIsDrag = false;
+    }
+    if (!pointer.Held() && !pointer.Released()) return;
+    const Engine::Vec2 moved = pointer.Position() - pressPosition;
+    if (std::max(std::abs(moved.x), std::abs(moved.y)) > DRAG_PIXELS) pressIsDrag = true;
 }
 
 void UpgradeSceneCamera::Pan() {
@@ -88,7 +104,7 @@ void UpgradeSceneCamera::Pan() {
     else if (x > parentX + minMaxPositions.y)
         x = parentX + minMaxPositions.y;
     transform.SetPosition({x, own.y, own.z});
-    if (std::abs(dx) > 1.0f) {
+    if (std::abs(dx) > DRAG_PIXELS) {
         canFocusBuild = false;
         canChangeFocusBuildState = false;
     } else if (canChangeFocusBuildState) {

@@ -1,9 +1,11 @@
 #include "engine/app/App.h"
 
 #include <cassert>
+#include <system_error>
 
 #include "engine/app/EngineComponents.h"
 #include "engine/app/HeadlessPlatform.h"
+#include "engine/core/Log.h"
 #include "engine/services/UserData.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/WallClock.h"
@@ -19,35 +21,55 @@ namespace Engine {
 namespace {
 App* current = nullptr;
 
-std::unique_ptr<Prefs> OpenPrefs(std::unique_ptr<PrefsBackend> backend, const std::filesystem::path& userDir) {
-    if (backend) return std::make_unique<Prefs>(std::move(backend));
+std::unique_ptr<PrefsBackend> DefaultStore(const std::filesystem::path& folder, bool folderLost) {
 #ifdef __EMSCRIPTEN__
     // The page's files vanish with the tab; the store lives in browser storage instead.
-    return std::make_unique<Prefs>(std::make_unique<BrowserPrefsBackend>("siren-grid.prefs"));
+    return std::make_unique<BrowserPrefsBackend>("siren-grid.prefs");
 #else
-    return std::make_unique<Prefs>(userDir / "prefs.json");
+    if (folderLost) return MemoryPrefsBackend::StandIn("no data folder");
+    if (folder.empty()) return std::make_unique<MemoryPrefsBackend>();
+    return std::make_unique<FilePrefsBackend>(folder / "prefs.json");
 #endif
 }
 
 }  // namespace
 
 App::App(AppConfig config)
-    : userDir(config.userDir.empty() ? UserDataFolder() : config.userDir),
-      platform(config.platform ? std::move(config.platform) : std::make_unique<HeadlessPlatform>()),
+    : platform(config.platform ? std::move(config.platform) : std::make_unique<HeadlessPlatform>()),
       renderer(platform->CreateRenderer()),
       audio(OpenAudioDevice(platform->IsHeadless())),
       assets(config.dataDir) {
-    std::filesystem::create_directories(userDir);
     RegisterEngineComponents(registry);
-    prefs = OpenPrefs(std::move(config.prefsBackend), userDir);
+    OpenUserData(std::move(config.userDir), std::move(config.prefsBackend));
     previous = current;
     current = this;
 }
 
 App::~App() {
     scene.Clear();
-    prefs->Save();
+    // The last chance to write the store: tried whatever the wait after earlier failures.
+    if (!prefs->Save() && prefs->IsDirty())
+        Log::Error("Quitting with the preferences unsaved (" + prefs->UnsavedReason() +
+                   "); the changes since the last save are lost");
     current = previous;
+}
+
+void App::OpenUserData(std::filesystem::path folder, std::unique_ptr<PrefsBackend> backend) {
+    if (folder.empty() && !platform->IsHeadless()) folder = UserDataFolder();
+    std::error_code error;
+    // Fails too when a file has the folder's name or stands on its path.
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    const bool folderLost = static_cast<bool>(error);
+    if (!backend) backend = DefaultStore(folder, folderLost);
+    if (folderLost) {
+        const bool progressLost = !backend->NotKeptReason().empty();
+        Log::Warning("Could not create the data folder " + folder.string() + " (" + error.message() + "); " +
+                     (progressLost ? "the progress and the analytics log are" : "the analytics log is") +
+                     " kept in memory only and lost at quit");
+        folder.clear();
+    }
+    userDir = std::move(folder);
+    prefs = std::make_unique<Prefs>(std::move(backend));
 }
 
 int64_t App::AnalyticsClock() {
@@ -85,7 +107,7 @@ void App::Frame() {
     scene.RunLateUpdates();
     scene.FlushDestroyed();
 
-    prefs->Save();
+    prefs->SaveWhenDue(clock.UnscaledTime());
 
     ui.PaintAtlasAhead();
     ui.BuildDrawList(uiDrawList, platform->FramebufferSize());
@@ -120,7 +142,7 @@ int App::Run() {
             auto* app = static_cast<App*>(user);
             if (!event->hidden) return EM_FALSE;
             if (!app->quitRequested) app->Frame();
-            app->GetPrefs().Save();
+            app->GetPrefs().Save();  // whatever the back-off: there may be no next frame
             return EM_FALSE;
         });
     emscripten_set_main_loop_arg(
@@ -138,8 +160,8 @@ int App::Run() {
 }
 #else
 int App::Run() {
+    // The destructor writes the store's last changes.
     while (!quitRequested && !platform->ShouldClose()) Frame();
-    prefs->Save();
     return 0;
 }
 #endif

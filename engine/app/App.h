@@ -17,7 +17,8 @@
 //   7. tweens advance by the scaled delta (tweens made during the advance start at the next)
 //   8. LateUpdate hooks
 //   9. destroy queue flush: OnDisable/OnDestroy, then the objects are freed
-//  10. preferences written if they changed this frame
+//  10. preferences written if they changed this frame (after a failed write, at the next try
+//      the store's back-off allows; quitting tries once more whatever the back-off)
 //  11. the UI paints one more atlas sprite ahead of need (from its second frame), lays out and
 //      builds its draw list; render and present
 //  12. audio: the device advances its voices by the real frame time and releases finished ones
@@ -50,9 +51,11 @@ namespace Engine {
 
 struct AppConfig {
     std::filesystem::path dataDir;  // the authored data
-    std::filesystem::path userDir;  // the player's store and logs; empty: the user data folder
+    // The player's store and logs. Empty: the user data folder, or on the headless platform no
+    // folder at all: the store and the logs are kept in memory and nothing is written.
+    std::filesystem::path userDir;
     std::unique_ptr<Platform> platform;
-    std::unique_ptr<PrefsBackend> prefsBackend;  // null: prefs.json in userDir
+    std::unique_ptr<PrefsBackend> prefsBackend;  // null: prefs.json in the user folder
 };
 
 class App {
@@ -106,12 +109,17 @@ public:
     // already suspended or resumed then. The browser runs one frame at once when its page hides,
     // since it runs none while hidden.
     Event<bool> OnFocusChanged;
+    // Where the player's store and logs are written; empty when nothing is (a headless app given
+    // no folder, or a folder that could not be made).
     const std::filesystem::path& UserDir() const { return userDir; }
 
 private:
     // Analytics stamps events with the device clock, so tests that set the clock see it.
     static int64_t AnalyticsClock();
     void FollowFocus();
+    // Makes the user folder and opens the store. A folder that cannot be made never stops the
+    // game: it plays with its store and logs in memory, and the store reports them unsaved.
+    void OpenUserData(std::filesystem::path folder, std::unique_ptr<PrefsBackend> backend);
 
     std::filesystem::path userDir;
     std::unique_ptr<Platform> platform;

@@ -32,22 +32,34 @@ EM_JS(int, SgStorageCopy, (const char* key, char* buffer, int size), {
     }
 });
 
+// 1 when written, 2 when storage is full, 0 when it is off or refuses for another reason.
 EM_JS(int, SgStorageWrite, (const char* key, const char* text), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
         return 1;
     } catch (error) {
-        return 0;
+        return error && error.name === "QuotaExceededError" ? 2 : 0;
     }
 });
 
-EM_JS(int, SgStorageMove, (const char* from, const char* to), {
+// Keeps the text under `key` as <key>.corrupt.1, moving each older backup one number up and
+// dropping the last, oldest first so that no backup is overwritten. Moves the text when `move`,
+// else copies it. 1 when done, 0 when storage refused (what was moved by then stays moved).
+EM_JS(int, SgStorageKeepAside, (const char* key, int count, int move), {
     try {
         var storage = window.localStorage;
-        var text = storage.getItem(UTF8ToString(from));
+        var name = UTF8ToString(key);
+        storage.removeItem(name + ".corrupt." + count);
+        for (var number = count - 1; number >= 1; --number) {
+            var older = storage.getItem(name + ".corrupt." + number);
+            if (older === null) continue;
+            storage.setItem(name + ".corrupt." + (number + 1), older);
+            storage.removeItem(name + ".corrupt." + number);
+        }
+        var text = storage.getItem(name);
         if (text === null) return 1;
-        storage.setItem(UTF8ToString(to), text);
-        storage.removeItem(UTF8ToString(from));
+        storage.setItem(name + ".corrupt.1", text);
+        if (move) storage.removeItem(name);
         return 1;
     } catch (error) {
         return 0;
@@ -71,6 +83,11 @@ PrefsBackend::ReadResult BrowserPrefsBackend::Read() {
         result.reason = "browser storage is not available";
         return result;
     }
+    if (size_t(length) > MAX_STORE_BYTES) {
+        result.state = ReadResult::State::Unreadable;
+        result.reason = std::to_string(length) + " bytes, more than a store may have";
+        return result;
+    }
     std::vector<char> buffer(size_t(length) + 1, '\0');
     if (!SgStorageCopy(key.c_str(), buffer.data(), int(buffer.size()))) {
         result.state = ReadResult::State::Unreadable;
@@ -82,15 +99,24 @@ PrefsBackend::ReadResult BrowserPrefsBackend::Read() {
     return result;
 }
 
-bool BrowserPrefsBackend::Write(const std::string& text, std::string& error) {
-    if (SgStorageWrite(key.c_str(), text.c_str())) return true;
-    error = "browser storage refused the write (storage off or full)";
-    return false;
+bool BrowserPrefsBackend::Write(const std::string& text, WriteError& error) {
+    switch (SgStorageWrite(key.c_str(), text.c_str())) {
+        case 1:
+            return true;
+        case 2:
+            error.detail = "browser storage is full";
+            error.reason = "browser storage full";
+            return false;
+        default:
+            error.detail = "browser storage refused the write (storage off or blocked)";
+            error.reason = "browser storage off";
+            return false;
+    }
 }
 
-std::optional<std::string> BrowserPrefsBackend::KeepAside(std::string& error) {
-    const std::string backup = key + ".corrupt";
-    if (SgStorageMove(key.c_str(), backup.c_str())) return "browser storage " + backup;
+std::optional<std::string> BrowserPrefsBackend::KeepAside(Backup how, std::string& error) {
+    if (SgStorageKeepAside(key.c_str(), BACKUP_COUNT, how == Backup::Move ? 1 : 0))
+        return "browser storage " + key + ".corrupt.1";
     error = "browser storage refused to keep the old store";
     return std::nullopt;
 }

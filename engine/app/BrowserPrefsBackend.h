@@ -14,11 +14,12 @@ public:
     explicit BrowserPrefsBackend(std::string key);
 
     std::string Name() const override;
+    // A store above MAX_STORE_BYTES is refused before it is copied out.
     ReadResult Read() override;
-    // Fails when storage is off or full (private browsing, quota), saying so.
-    bool Write(const std::string& text, std::string& error) override;
-    // Moves the text to <key>.corrupt, replacing an older backup.
-    std::optional<std::string> KeepAside(std::string& error) override;
+    // Fails when storage is full (quota) or off (private browsing, storage blocked), saying so.
+    bool Write(const std::string& text, WriteError& error) override;
+    // The backups are <key>.corrupt.1 to <key>.corrupt.3.
+    std::optional<std::string> KeepAside(Backup how, std::string& error) override;
 
 private:
     std::string key;

@@ -31,8 +31,10 @@ void OnGlfwError(int code, const char* description) {
     lastGlfwError = description ? description : "error " + std::to_string(code);
 }
 
+// The caller tells the player (the desktop prints it, the page shows its own message); the log
+// keeps it for developers.
 void Fail(std::string* whyNot, const std::string& reason) {
-    Log::Warning("cannot open a window: " + reason);
+    Log::Info("cannot open a window: " + reason);
     if (whyNot) *whyNot = reason;
 }
 

@@ -10,9 +10,10 @@ class HeadlessApp : public App {
 public:
     struct Options {
         std::filesystem::path dataDir;
+        // Empty: nothing is written anywhere; the store and the analytics log are kept in memory.
         std::filesystem::path userDir;
         double frameDelta = 1.0 / 60.0;
-        std::unique_ptr<PrefsBackend> prefsBackend;
+        std::unique_ptr<PrefsBackend> prefsBackend;  // null: prefs.json in userDir, or in memory
     };
     explicit HeadlessApp(Options options);
 

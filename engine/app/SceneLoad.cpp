@@ -102,6 +102,7 @@ bool SceneLoad::Advance(Assets& assets, Templates& templates, Scene& scene) {
     } catch (const std::exception& error) {
         Log::Error("Loading the scene \"" + templateName + "\" failed: " + error.what());
         done = failed = true;
+        scene.OnFault.Raise(error);
         return false;
     }
 }

@@ -1,8 +1,10 @@
 #include "engine/prefs/Prefs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -80,8 +83,23 @@ std::string Serialize(const Values& values) {
 // would recurse through every level of it.
 const int MAX_DEPTH = 64;
 struct TooDeep {};
+// A warning names this many dropped values at most, and counts the rest; a long key is cut.
+const size_t MAX_NAMED_DROPS = 8;
+const size_t MAX_QUOTED_KEY = 40;
 
-std::optional<Values> Parse(const std::string& text, std::string& reason) {
+std::string QuoteKey(const std::string& key) {
+    if (key.size() <= MAX_QUOTED_KEY) return Dump(key);
+    return Dump(key.substr(0, MAX_QUOTED_KEY)) + "...";
+}
+
+struct Parsed {
+    Values values;
+    std::vector<std::string> dropped;  // what could not be read, one phrase each
+};
+
+// Returns nullopt with the reason when the text is not a store at all; otherwise every value that
+// reads as its table's type, and a phrase for each one that does not.
+std::optional<Parsed> Parse(const std::string& text, std::string& reason) {
     Json root;
     try {
         root = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
@@ -113,35 +131,49 @@ std::optional<Values> Parse(const std::string& text, std::string& reason) {
         return std::nullopt;
     }
 
-    Values values;
-    // Returns whether the table (if present) is well formed; read turns a value into the table's type.
+    Parsed parsed;
+    // A key in two tables has no one type to read it as.
+    std::map<std::string, int> tablesOfKey;
+    for (const char* name : {INTS, REALS, TEXTS}) {
+        const auto table = root.find(name);
+        if (table != root.end() && table->is_object())
+            for (auto entry = table->begin(); entry != table->end(); ++entry) ++tablesOfKey[entry.key()];
+    }
+    for (const auto& [key, count] : tablesOfKey)
+        if (count > 1) parsed.dropped.push_back(QuoteKey(key) + " (in more than one table)");
+
+    // read turns a value into the table's type, or gives nullopt.
     auto readTable = [&](const char* name, const char* typeName, auto read) {
         const auto table = root.find(name);
-        if (table == root.end()) return true;
+        if (table == root.end()) return;
         if (!table->is_object()) {
-            reason = std::string("\"") + name + "\" is not an object";
-            return false;
+            parsed.dropped.push_back(std::string("the table \"") + name + "\" (not an object)");
+            return;
         }
         for (auto entry = table->begin(); entry != table->end(); ++entry) {
-            const auto value = read(entry.value());
-            if (!value) {
-                reason = "the value of " + Dump(entry.key()) + " in \"" + name + "\" is not " + typeName;
-                return false;
-            }
-            if (!values.emplace(entry.key(), *value).second) {
-                reason = Dump(entry.key()) + " is in more than one table";
-                return false;
-            }
+            if (tablesOfKey[entry.key()] > 1) continue;
+            if (const auto value = read(entry.value())) parsed.values.emplace(entry.key(), *value);
+            else parsed.dropped.push_back(QuoteKey(entry.key()) + " (not " + typeName + ")");
         }
-        return true;
     };
-    const bool wellFormed =
-        readTable(INTS, "a 32-bit integer", IntFromJson) && readTable(REALS, "a real", RealFromJson) &&
-        readTable(TEXTS, "a text", [](const Json& json) {
-            return json.is_string() ? std::optional<std::string>(json.get<std::string>()) : std::nullopt;
-        });
-    if (!wellFormed) return std::nullopt;
-    return values;
+    readTable(INTS, "a 32-bit integer", IntFromJson);
+    readTable(REALS, "a real", RealFromJson);
+    readTable(TEXTS, "a text", [](const Json& json) {
+        return json.is_string() ? std::optional<std::string>(json.get<std::string>()) : std::nullopt;
+    });
+    return parsed;
+}
+
+std::string ListDropped(const std::vector<std::string>& dropped) {
+    std::string list;
+    for (size_t i = 0; i < dropped.size() && i < MAX_NAMED_DROPS; ++i) list += (i ? ", " : "") + dropped[i];
+    if (dropped.size() > MAX_NAMED_DROPS) list += " and " + std::to_string(dropped.size() - MAX_NAMED_DROPS) + " more";
+    return list;
+}
+
+std::string TooLarge(uint64_t bytes) {
+    return std::to_string(bytes) + " bytes, more than the " + std::to_string(PrefsBackend::MAX_STORE_BYTES >> 20) +
+           " MB a store may have";
 }
 
 FilePrefsBackend::FaultHook& FaultHookSlot() {
@@ -160,8 +192,29 @@ bool RunStep(FilePrefsBackend::WriteStep step, F&& call) {
     return call();
 }
 
-bool Fail(std::string& error, const std::string& what) {
-    error = what + ": " + std::strerror(errno);
+std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// The player's few words for a failed write, from errno.
+std::string PlayerReason(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return "disk full";
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return "folder is read-only";
+        case ENOENT:
+        case ENOTDIR:
+            return "no data folder";
+        default:
+            return "cannot write";
+    }
+}
+
+bool Fail(PrefsBackend::WriteError& error, const std::string& what) {
+    error.reason = PlayerReason(errno);
+    error.detail = SystemError(what);
     return false;
 }
 
@@ -201,38 +254,53 @@ std::string FilePrefsBackend::Name() const { return "file " + file.string(); }
 
 void FilePrefsBackend::SetFaultHook(FaultHook hook) { FaultHookSlot() = std::move(hook); }
 
+std::filesystem::path FilePrefsBackend::BackupFile(int number) const {
+    return WithSuffix(file, (".corrupt." + std::to_string(number)).c_str());
+}
+
 PrefsBackend::ReadResult FilePrefsBackend::Read() {
     std::error_code ignored;
     std::filesystem::remove(WithSuffix(file, ".tmp"), ignored);
 
     ReadResult result;
+    auto unreadable = [&result](std::string reason) {
+        result.state = ReadResult::State::Unreadable;
+        result.reason = std::move(reason);
+        return result;
+    };
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT) {
-            result.state = ReadResult::State::Unreadable;
-            result.reason = std::strerror(errno);
-        }
+        if (errno != ENOENT) return unreadable(std::strerror(errno));
         return result;
     }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) > MAX_STORE_BYTES) {
+        ::close(fd);
+        return unreadable(TooLarge(static_cast<uint64_t>(info.st_size)));
+    }
+    // The size is checked again as the text comes in: a file may grow, or not know its size.
     char buffer[4096];
     for (;;) {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;
-            result.state = ReadResult::State::Unreadable;
-            result.reason = std::strerror(errno);
+            const std::string reason = std::strerror(errno);
             ::close(fd);
-            return result;
+            return unreadable(reason);
         }
         result.text.append(buffer, static_cast<size_t>(count));
+        if (result.text.size() > MAX_STORE_BYTES) {
+            ::close(fd);
+            return unreadable(TooLarge(result.text.size()));
+        }
     }
     ::close(fd);
     result.state = ReadResult::State::Read;
     return result;
 }
 
-bool FilePrefsBackend::Write(const std::string& text, std::string& error) {
+bool FilePrefsBackend::Write(const std::string& text, WriteError& error) {
     const std::filesystem::path temp = WithSuffix(file, ".tmp");
     int fd = -1;
     if (!RunStep(WriteStep::Create, [&] {
@@ -262,42 +330,90 @@ bool FilePrefsBackend::Write(const std::string& text, std::string& error) {
     return true;
 }
 
-std::optional<std::string> FilePrefsBackend::KeepAside(std::string& error) {
-    const std::filesystem::path backup = WithSuffix(file, ".corrupt");
-    if (::rename(file.c_str(), backup.c_str()) != 0) {
-        Fail(error, "cannot rename it to " + backup.string());
+// The backups move one number up, oldest first, so that no move lands on a backup still there;
+// a move that fails stops the whole keep before it could overwrite anything.
+std::optional<std::string> FilePrefsBackend::KeepAside(Backup how, std::string& error) {
+    const std::filesystem::path oldest = BackupFile(BACKUP_COUNT);
+    if (::unlink(oldest.c_str()) != 0 && errno != ENOENT) {
+        error = SystemError("cannot remove " + oldest.string());
         return std::nullopt;
+    }
+    for (int number = BACKUP_COUNT - 1; number >= 1; --number) {
+        const std::filesystem::path from = BackupFile(number);
+        const std::filesystem::path to = BackupFile(number + 1);
+        if (::rename(from.c_str(), to.c_str()) != 0 && errno != ENOENT) {
+            error = SystemError("cannot rename " + from.string() + " to " + to.string());
+            return std::nullopt;
+        }
+    }
+    const std::filesystem::path backup = BackupFile(1);
+    if (how == Backup::Move) {
+        if (::rename(file.c_str(), backup.c_str()) != 0) {
+            error = SystemError("cannot rename it to " + backup.string());
+            return std::nullopt;
+        }
+    } else {
+        std::error_code copyError;
+        std::filesystem::copy_file(file, backup, copyError);
+        if (copyError) {
+            error = "cannot copy it to " + backup.string() + ": " + copyError.message();
+            std::filesystem::remove(backup, copyError);
+            return std::nullopt;
+        }
     }
     SyncFolder(file.parent_path());
     return backup.string();
 }
 
+std::unique_ptr<MemoryPrefsBackend> MemoryPrefsBackend::StandIn(std::string reason) {
+    auto backend = std::make_unique<MemoryPrefsBackend>();
+    backend->notKeptReason = std::move(reason);
+    return backend;
+}
+
 PrefsBackend::ReadResult MemoryPrefsBackend::Read() {
     ReadResult result;
-    if (stored) {
-        result.state = ReadResult::State::Read;
-        result.text = *stored;
+    if (!stored) return result;
+    if (stored->size() > MAX_STORE_BYTES) {
+        result.state = ReadResult::State::Unreadable;
+        result.reason = TooLarge(stored->size());
+        return result;
     }
+    result.state = ReadResult::State::Read;
+    result.text = *stored;
     return result;
 }
 
-bool MemoryPrefsBackend::Write(const std::string& text, std::string& error) {
+bool MemoryPrefsBackend::Write(const std::string& text, WriteError&) {
     stored = text;
     ++writeCount;
     return true;
 }
 
-std::optional<std::string> MemoryPrefsBackend::KeepAside(std::string& error) {
-    keptAside = std::move(stored);
-    stored.reset();
+std::optional<std::string> MemoryPrefsBackend::KeepAside(Backup how, std::string& error) {
+    if (!stored) {
+        error = "nothing is stored";
+        return std::nullopt;
+    }
+    backups.insert(backups.begin(), *stored);
+    if (backups.size() > static_cast<size_t>(BACKUP_COUNT)) backups.pop_back();
+    if (how == Backup::Move) stored.reset();
     return "the in-memory backup";
+}
+
+std::optional<std::string> MemoryPrefsBackend::KeptAside() const {
+    if (backups.empty()) return std::nullopt;
+    return backups.front();
 }
 
 Prefs::Prefs() : Prefs(std::make_unique<MemoryPrefsBackend>()) {}
 
 Prefs::Prefs(const std::filesystem::path& file) : Prefs(std::make_unique<FilePrefsBackend>(file)) {}
 
-Prefs::Prefs(std::unique_ptr<PrefsBackend> backend) : backend(std::move(backend)) { Load(); }
+Prefs::Prefs(std::unique_ptr<PrefsBackend> backend)
+    : backend(std::move(backend)), notKeptReason(this->backend->NotKeptReason()) {
+    Load();
+}
 
 void Prefs::Load() {
     PrefsBackend::ReadResult read = backend->Read();
@@ -307,7 +423,14 @@ void Prefs::Load() {
             return;
         case PrefsBackend::ReadResult::State::Read:
             if (auto parsed = Parse(read.text, reason)) {
-                values = std::move(*parsed);
+                values = std::move(parsed->values);
+                if (parsed->dropped.empty()) return;
+                // The damaged text stays as a backup, and the first save writes what was read.
+                dirty = true;
+                KeepBackup(PrefsBackend::Backup::Copy,
+                           "Preferences " + backend->Name() + " holds values it cannot read: dropped " +
+                               ListDropped(parsed->dropped),
+                           "read the rest");
                 return;
             }
             break;
@@ -315,13 +438,16 @@ void Prefs::Load() {
             reason = read.reason;
             break;
     }
+    KeepBackup(PrefsBackend::Backup::Move, "Preferences " + backend->Name() + " is unreadable (" + reason + ")",
+               "started from defaults");
+}
 
-    const std::string problem = "Preferences " + backend->Name() + " is unreadable (" + reason + ")";
+void Prefs::KeepBackup(PrefsBackend::Backup how, const std::string& problem, const std::string& outcome) {
     std::string error;
-    if (const auto backup = backend->KeepAside(error))
-        Log::Warning(problem + "; kept it as " + *backup + " and started from defaults");
+    if (const auto backup = backend->KeepAside(how, error))
+        Log::Warning(problem + "; kept it as " + *backup + " and " + outcome);
     else
-        Log::Warning(problem + " and could not be kept (" + error + "); started from defaults, and the next save replaces it");
+        Log::Warning(problem + " and could not keep it (" + error + "); " + outcome + ", and the next save replaces it");
 }
 
 int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) const {
@@ -376,22 +502,44 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     if (!dirty) return false;
-    std::string error;
+    PrefsBackend::WriteError error;
     bool written = false;
     try {
-        written = backend->Write(Serialize(values), error);
+        const std::string text = Serialize(values);
+        // Writing a store that the next load refuses would lose all of it instead of this change.
+        if (text.size() > PrefsBackend::MAX_STORE_BYTES)
+            error.detail = "the store is " + TooLarge(text.size());
+        else
+            written = backend->Write(text, error);
     } catch (const std::exception& exception) {
-        error = exception.what();
+        error.detail = exception.what();
     }
     if (written) {
         dirty = false;
         lastSaveFailed = false;
+        failedReason.clear();
+        retryGap = FIRST_RETRY_SECONDS;
         return true;
     }
     if (!lastSaveFailed)
-        Log::Error("Could not save preferences " + backend->Name() + " (" + error + "); the changes are kept in memory for the next save");
+        Log::Error("Could not save preferences " + backend->Name() + " (" + error.detail +
+                   "); the changes are kept in memory for the next save");
     lastSaveFailed = true;
+    failedReason = error.reason.empty() ? "cannot write" : error.reason;
     return false;
 }
+
+bool Prefs::SaveWhenDue(double now) {
+    // Frame times summed on the owner's clock land a hair off whole seconds; a try due within
+    // that is due.
+    const double slack = 1e-6;
+    if (!dirty || (lastSaveFailed && now < retryAt - slack)) return false;
+    if (Save()) return true;
+    retryAt = now + retryGap;
+    retryGap = std::min(retryGap * 2.0, MAX_RETRY_SECONDS);
+    return false;
+}
+
+const std::string& Prefs::UnsavedReason() const { return lastSaveFailed ? failedReason : notKeptReason; }
 
 }  // namespace Engine

@@ -73,6 +73,7 @@ void Scene::Guarded(Component& component, const char* hookName, F&& call) {
     } catch (const std::exception& error) {
         Log::Error(std::string(hookName) + " of " + component.TypeName() + " on '" + component.owner->name +
                    "' failed: " + error.what());
+        OnFault.Raise(error);
     } catch (...) {
         Log::Error(std::string(hookName) + " of " + component.TypeName() + " on '" + component.owner->name +
                    "' failed with an unknown error");

@@ -6,10 +6,12 @@
 // made during a pass waits for the next one, a destroyed one is skipped.
 // Destroy marks an object and everything below it (Refs read null from then on) and queues it;
 // FlushDestroyed, once per frame after the late updates, runs OnDisable/OnDestroy and frees them.
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/Object.h"
 
@@ -54,6 +56,10 @@ public:
     }
     // Depth-first over the roots; inactive objects are not found.
     Object* Find(std::string_view name) const;
+
+    // Raised after a hook or a scene load threw and the error was logged, with what was thrown:
+    // the game may show the player what broke. The frame goes on either way.
+    Event<const std::exception&> OnFault;
 
     // Templates build a whole tree before anything in it wakes: between these two calls new
     // components are not woken; EndConstruction wakes the tree under `root`.

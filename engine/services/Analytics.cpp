@@ -59,6 +59,11 @@ const char* Analytics::StatusName(ProgressionStatus status) {
 
 void Analytics::Initialize(const std::filesystem::path& folder) {
     initialized = true;
+    if (folder.empty()) {
+        log.reset();
+        logPath.clear();
+        return;
+    }
     logPath = folder / "analytics.jsonl";
     log.reset(std::fopen(logPath.c_str(), "ae"));
     if (!log)

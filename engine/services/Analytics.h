@@ -27,8 +27,8 @@ public:
 
     explicit Analytics(WallClock clock = SystemMillis);
 
-    // Opens (appending to) <folder>/analytics.jsonl; a second call reopens. When the file cannot
-    // be opened, a warning is logged and events are kept in memory only.
+    // Opens (appending to) <folder>/analytics.jsonl; a second call reopens. With no folder, events
+    // are kept in memory only; when the file cannot be opened, too, with a warning.
     void Initialize(const std::filesystem::path& folder);
     bool IsInitialized() const { return initialized; }
 

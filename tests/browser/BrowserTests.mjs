@@ -399,6 +399,28 @@ describe("a phone", () => {
   });
 });
 
+describe("a landscape window", () => {
+  let page, context, problems;
+  before(async () => ({ page, context, problems } = await OpenPage({ viewport: { width: 1280, height: 720 } })));
+  after(() => context.close());
+
+  it("fills the whole window, the ground going on to the sides", async () => {
+    await LoadGame(page);
+    const status = await WaitForSteadyBoard(page, "the board at rest", BoardAtRest);
+    assert.deepEqual({ width: status.canvas.width, height: status.canvas.height }, { width: 1280, height: 720 });
+    await Frames(page, 2);
+    const { png } = await Screenshot(page, "landscape.png");
+    const image = DecodePng(png);
+    // The window's side edges show the ground, not bare bars.
+    for (const [x, y] of [[4, 360], [1275, 360], [4, 700], [1275, 700]]) {
+      const at = (y * image.width + x) * image.channels;
+      const [r, g, b] = image.pixels.slice(at, at + 3);
+      assert.ok(r + g + b > 120, `the pixel at ${x},${y} is dark: ${r},${g},${b}`);
+    }
+    assert.deepEqual(problems, []);
+  });
+});
+
 describe("a browser without WebGL 2", () => {
   // Each case changes the page's browser before the page runs: one lacks the WebGL 2 interface
   // altogether, the other has it but gives no context (turned off, or a driver it distrusts).

@@ -128,6 +128,22 @@ protected:
         return Vec2(Camera().camera->WorldToScreenPoint(object.GetTransform().Position() + Vec3(0, height, 0)));
     }
     void TapSlot(BuildSlot& slot) { Drag({ScreenOf(slot.GetObject())}); }
+    // Where a finger of the tutorial points: the tip of its sprite, which is its pivot.
+    Vec2 TipOf(const Engine::Object& finger) { return finger.GetComponent<Engine::RectTransform>()->ScreenPosition(); }
+    // Pans the street with drags of at most 400 px until the camera looks at the slot.
+    void LookAt(BuildSlot& slot) {
+        float pixels = (slot.GetTransform().Position().x - Camera().GetTransform().Position().x) / Camera().sensitivity;
+        while (std::abs(pixels) > 0.5f) {
+            const float step = std::clamp(pixels, -400.0f, 400.0f);
+            Drag({{270 + step / 2, 600}, {270 - step / 2, 600}});
+            pixels -= step;
+        }
+    }
+    // A focused slot left with a press on the street above the panel, and the zoom-out.
+    void LeavePlot() {
+        Drag({{270, 850}});
+        App().StepSeconds(0.6);
+    }
     std::vector<bool> GroundsShown(BuildSlot& slot) {
         std::vector<bool> shown;
         for (const auto& ground : slot.buildGrounds) shown.push_back(ground->ActiveSelf());
@@ -436,6 +452,42 @@ TEST_F(CityTest, EveryVehicleBoughtAndEveryPlaceTakenReadsNoCarSlot) {
     EXPECT_FALSE(Brain().selectedSlot);
 }
 
+// One visit after another, each slot's vehicle row shows its own vehicle and bonus, whichever way
+// the row reads: the next one to buy, none built yet, or every vehicle bought with no place left.
+TEST_F(CityTest, EachSlotsVehicleRowShowsItsOwnVehicleAfterAnotherSlot) {
+    Json tables = TestTables();
+    tables["UpgradeableBuilds"][2]["vehicleSlotCount"] = 3;
+    WriteTables(tables);
+    Boot(3, 3);
+    App().GetPrefs().SetInt("1964_buildLevel", 1);
+    Open();
+    App().StepSeconds(0.6);
+    struct Case {
+        size_t slot;
+        const char* icon;
+        const char* bonus;
+        std::string cost;
+    };
+    const std::string coin = UpgradeBrain::COIN_TAG;
+    const Case visits[] = {
+        {2, "IconFireCar", "+1%", "3000" + coin},
+        {1, "IconPoliceCar", "+1%", " No Have Car Slot "},  // nothing built
+        {0, "IconAmbulance", "+4%", " No Have Car Slot "},  // every vehicle bought, every place taken
+        {2, "IconFireCar", "+1%", "3000" + coin},
+        {0, "IconAmbulance", "+4%", " No Have Car Slot "},
+    };
+    for (const Case& c : visits) {
+        LookAt(Slot(c.slot));
+        TapSlot(Slot(c.slot));
+        ASSERT_EQ(Brain().selectedSlot.Get(), &Slot(c.slot)) << c.icon;
+        EXPECT_EQ(Brain().vehicleUpgradeCostText->text, c.cost) << c.icon;
+        EXPECT_EQ(Brain().vehicleImage->SpriteName(), c.icon) << "slot " << c.slot;
+        EXPECT_EQ(Brain().vehicleIncomeText->text, c.bonus) << "slot " << c.slot;
+        App().StepSeconds(0.6);
+        LeavePlot();
+    }
+}
+
 TEST_F(CityTest, TheBadgeLightsWheneverSomeNextLevelIsAffordable) {
     Boot();
     Engine::Object& badge = *Brain().upgradeNotificationBadge;
@@ -505,10 +557,51 @@ TEST_F(CityTest, DraggingPansWithinTheLimitsAndTheReleaseOfADragSelectsNothing) 
     EXPECT_FLOAT_EQ(camera.GetTransform().Position().x, camera.minMaxPositions.y);
     Drag({{0, 500}, {5000, 500}});
     EXPECT_FLOAT_EQ(camera.GetTransform().Position().x, camera.minMaxPositions.x);
-    // The tap after the drag selects: a finger that moves at most 1 px a frame.
+    // The tap after the drag selects: a finger that strays at most 1 px from where it went down.
     const Vec2 at = ScreenOf(Hospital().GetObject());
     Drag({at, at + Vec2(1, 0), at + Vec2(1, 1)});
     EXPECT_EQ(Brain().selectedSlot.Get(), &Hospital());
+}
+
+// A press that strays more than a pixel from where it went down is a drag, whatever its frames
+// look like and whether or not the street may pan; ended over a slot, it opens nothing.
+TEST_F(CityTest, ADragEndedOverASlotNeverOpensIt) {
+    struct Case {
+        const char* what;
+        float money;  // 300 starts the tutorial, which turns panning off
+        std::function<void(Vec2)> gesture;
+    };
+    const Case cases[] = {
+        {"panning off, a drag across the street", 300.0f,
+         [this](Vec2 at) { Drag({at - Vec2(200, 0), at - Vec2(150, 0), at - Vec2(100, 0), at - Vec2(50, 0), at}); }},
+        {"a creep of a pixel a frame", 0.0f,
+         [this](Vec2 at) {
+             std::vector<Vec2> path;
+             for (int i = 30; i >= 0; --i) path.push_back(at - Vec2(static_cast<float>(i), 0));
+             Drag(path);
+         }},
+        {"its only move comes with the release", 0.0f,
+         [this](Vec2 at) {
+             App().Headless().Press(at - Vec2(150, 0));
+             App().Step();
+             App().Headless().Release(at);
+             App().Step();
+         }},
+        {"straight up the screen", 0.0f,
+         [this](Vec2 at) { Drag({at - Vec2(0, 120), at - Vec2(0, 60), at}); }},
+    };
+    for (const Case& c : cases) {
+        Boot(0, 0, c.money);
+        Open();
+        App().StepSeconds(0.6);
+        c.gesture(ScreenOf(Hospital().GetObject()));
+        App().StepSeconds(0.6);
+        EXPECT_FALSE(Brain().selectedSlot) << c.what;
+        EXPECT_FALSE(Brain().upgradeButtonsObject->ActiveSelf()) << c.what;
+        EXPECT_FALSE(Camera().isFocused) << c.what;
+        TapSlot(Hospital());
+        EXPECT_EQ(Brain().selectedSlot.Get(), &Hospital()) << c.what << ": the next tap opens it";
+    }
 }
 
 TEST_F(CityTest, FocusingFliesToTheSlotAndZoomsToFiftyAndAPressElsewhereZoomsOut) {
@@ -603,6 +696,59 @@ TEST_F(CityTest, TheTutorialGuidesTheFirstBuildingPurchaseOnce) {
     Open();
     tutorial = App().GetScene().FindObjectOfType<UpgradeTutorial>();
     EXPECT_FALSE(tutorial->step1Finger->ActiveSelf()) << "never again, also after a restart";
+}
+
+// The first visit as a new player plays it: each finger sits on what it points at (a tap at its
+// tip does what it asks), and leaving the plot without buying takes the second finger away with
+// the panel and brings the first back, on the plot just left, following it along the street.
+TEST_F(CityTest, TheTutorialsFingersSitOnWhatTheyPointAtAndLeavingThePlotGoesBackToTheFirst) {
+    Boot(0, 0, 300.0f);
+    auto* tutorial = App().GetScene().FindObjectOfType<UpgradeTutorial>();
+    ASSERT_TRUE(tutorial);
+    Engine::Object& tapFinger = *tutorial->step1Finger;
+    Engine::Object& buyFinger = *tutorial->step2Finger;
+    const auto onBuyButton = [&] {
+        return buyFinger.ActiveInHierarchy() &&
+               Brain().buildButton->GetObject().GetComponent<Engine::RectTransform>()->ContainsScreenPoint(TipOf(buyFinger));
+    };
+    Open();
+    App().StepSeconds(0.6);
+    ASSERT_TRUE(tapFinger.ActiveInHierarchy());
+    Drag({TipOf(tapFinger)});
+    ASSERT_EQ(Brain().selectedSlot.Get(), &Hospital()) << "the first finger on the plot in view";
+    App().StepSeconds(0.6);
+    EXPECT_TRUE(onBuyButton());
+
+    LeavePlot();
+    EXPECT_FALSE(buyFinger.ActiveSelf()) << "no finger where the panel was";
+    EXPECT_TRUE(tapFinger.ActiveInHierarchy());
+    Drag({{400, 600}, {250, 600}});  // panning is back with the zoom-out
+    Drag({TipOf(tapFinger)});
+    ASSERT_EQ(Brain().selectedSlot.Get(), &Hospital()) << "the finger moved with its plot";
+    EXPECT_FALSE(tapFinger.ActiveSelf());
+    App().StepSeconds(0.6);
+    EXPECT_TRUE(onBuyButton());
+
+    // Left from another plot, the first finger points at that one.
+    LeavePlot();
+    LookAt(Slot(1));
+    TapSlot(Slot(1));
+    App().StepSeconds(0.6);
+    EXPECT_TRUE(onBuyButton()) << "also where the purchase is too dear";
+    LeavePlot();
+    Drag({TipOf(tapFinger)});
+    ASSERT_EQ(Brain().selectedSlot.Get(), &Slot(1));
+    App().StepSeconds(0.6);
+    LeavePlot();
+
+    LookAt(Hospital());
+    TapSlot(Hospital());
+    App().StepSeconds(0.6);
+    Drag({TipOf(buyFinger)});
+    EXPECT_EQ(Hospital().CurrentBuildLevel(), 1) << "the second finger on the building button";
+    EXPECT_FALSE(buyFinger.ActiveSelf());
+    EXPECT_FALSE(tapFinger.ActiveSelf());
+    EXPECT_EQ(App().GetPrefs().GetInt(UpgradeTutorial::DONE_KEY), 1);
 }
 
 // --- The whole way, with the game's own city ------------------------------------------------------------

@@ -266,6 +266,46 @@ TEST_F(LevelOutcomeTest, ACarThatTouchesAConeCartFailsTheLevelASecondLaterWhatev
     }
 }
 
+// The fail card says why the level was lost, in a line of its own per cause.
+TEST_F(LevelOutcomeTest, TheFailCardSaysWhyTheLevelWasLost) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int moves;
+        std::function<void()> lose;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no move left", {"R1 R1 R1", "G1 B2 G1", "x  A  x"}, 1, [this] { SwipeCar(0, 1, DOWN); },
+         "The ambulance\nis stuck!"},
+        {"a road car on the exit road", {"x  R1 x", "x  A  x"}, 10,
+         [this] {
+             DriveToTheFrontLine();
+             HazardAt("ExtraRoadCar", ambulance->GetObject());
+         },
+         "Hit by a car on the exit road!"},
+        {"a car thrown by a cone cart", {"R1 R1 x", "x  B1 x", "G1 A  G1"}, 10,
+         [this] {
+             Engine::Object& car = Slot(0, 0)->myCar->GetObject();
+             SwipeCar(0, 0, RIGHT);
+             HazardAt("Obstacle", car);
+         },
+         "A car hit the cone cart!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Quit();
+        Start({c.rows}, c.moves);
+        c.lose();
+        ASSERT_TRUE(App().StepUntil([&] { return std::string(State()) == "LevelFailedState"; }, 180));
+        App().Step();
+        const auto* screen = App().GetScene().FindObjectOfType<Quillmoor::Core::UI::UITemplate>();
+        ASSERT_TRUE(screen->failReason);
+        EXPECT_EQ(screen->failReason->text, c.line);
+        EXPECT_TRUE(Shown("FailPanel"));
+    }
+}
+
 TEST_F(LevelOutcomeTest, AVanishingPairThatOpensTheLaneWithTheLastMoveLetsTheAmbulanceThrough) {
     Start({{"x  x  x", "R4 R4 G2", "G2 A  G3"}}, 1);
     SwipeCar(0, 1, RIGHT);  // the pair vanishes; the second one stood in the ambulance's lane

@@ -1,6 +1,12 @@
-// Level progress and loading on the real game scene: the stored index and number, the wrap,
-// Bonus and Name levels, reloading, the level events and the navigation data swap.
+// Level progress and loading on the real game scene: the stored index and number, the wrap and
+// the repair of damaged progress, Bonus and Name levels, reloading, the level events and the
+// navigation data swap.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/GameBrain.h"
 #include "core/LevelBrain.h"
@@ -9,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "support/TestSupport.h"
 #include "ui/UITemplate.h"
+#include "upgrade/MoneyBrain.h"
 
 using namespace Quillmoor::Core;
 using Level::LevelBrain;
@@ -182,6 +189,77 @@ TEST_F(LevelProgressTest, AStoredIndexOutsideTheListWrapsIntoItWithOneWarning) {
     EXPECT_EQ(PrefsBrain::LevelIndex(), 1);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
     EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "Stored level index 5"));
+}
+
+// What a damaged or odd store shows on a list of three levels: the title, the board and the
+// balance. The number is never below 1, nor below the place of an index the game had to put
+// right; each repair says so in one warning and is stored, so the next start has nothing to say.
+TEST_F(LevelProgressTest, StoredProgressOutOfRangeIsShownRepaired) {
+    struct Case {
+        const char* name;
+        const char* ints;
+        const char* reals;
+        int index;            // the board played, L<index>
+        int number;           // the title, "Level <number>"
+        const char* balance;  // the balance label
+        const char* warning;  // part of the one warning; null: none
+    };
+    const std::vector<Case> cases = {
+        {"in range", R"({"levelindex":1,"levelnum":2})", R"({"money":70.0})", 1, 2, "70", nullptr},
+        {"a number behind its index, as bonus levels leave it", R"({"levelindex":2,"levelnum":1})", "{}", 2, 1, "0",
+         nullptr},
+        {"an index whose number the store lost", R"({"levelindex":2})", "{}", 2, 3, "0", nullptr},
+        {"an index past the list keeps the number", R"({"levelindex":5,"levelnum":9})", "{}", 2, 9, "0",
+         "Stored level index 5 is outside the 3 levels; continuing at index 2 as level 9"},
+        {"an index past the list with a number behind it", R"({"levelindex":4,"levelnum":1})", "{}", 1, 2, "0",
+         "Stored level index 4 is outside the 3 levels; continuing at index 1 as level 2"},
+        {"a negative index and level 0", R"({"levelindex":-1,"levelnum":0})", "{}", 2, 3, "0",
+         "Stored level index -1 is outside the 3 levels; continuing at index 2 as level 3"},
+        {"level 0", R"({"levelindex":1,"levelnum":0})", "{}", 1, 2, "0",
+         "Stored level number 0 is below 1; continuing as level 2"},
+        {"a negative level", R"({"levelindex":0,"levelnum":-4})", "{}", 0, 1, "0",
+         "Stored level number -4 is below 1; continuing as level 1"},
+        {"a level index of 6.5", R"({"levelindex":6.5,"levelnum":7})", R"({"money":70.0})", 0, 7, "70",
+         R"(dropped "levelindex" (not a 32-bit integer))"},
+        {"a balance of NaN", "{}", R"({"money":"NaN"})", 0, 1, "0", "[MoneyBrain] Stored balance nan is not a balance"},
+        {"an infinite balance", "{}", R"({"money":"Infinity"})", 0, 1, "0", "[MoneyBrain] Stored balance inf"},
+        {"a balance of minus infinity", "{}", R"({"money":"-Infinity"})", 0, 1, "0", "[MoneyBrain] Stored balance -inf"},
+        {"a negative balance", "{}", R"({"money":-50.0})", 0, 1, "0", "[MoneyBrain] Stored balance -50"},
+        {"a balance beyond a real", "{}", R"({"money":1e300})", 0, 1, "0", R"(dropped "money" (not a real))"},
+        {"a balance as a text", "{}", R"({"money":"lots"})", 0, 1, "0", R"(dropped "money" (not a real))"},
+    };
+    UseLevels({"Id", "Id", "Id"});
+    const std::filesystem::path file = world.UserFolder() / "prefs.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Quit();
+        for (const auto& entry : std::filesystem::directory_iterator(world.UserFolder()))
+            std::filesystem::remove_all(entry.path());
+        std::ofstream(file) << R"({"version":1,"ints":)" << c.ints << R"(,"reals":)" << c.reals << "}";
+
+        Engine::Log::Capture capture;
+        world.Boot();
+        world.App().Step(2);
+        EXPECT_EQ(Levels().currentLevel->levelName, "L" + std::to_string(c.index));
+        EXPECT_EQ(Title(), "Level " + std::to_string(c.number));
+        EXPECT_EQ(Money::MoneyBrain::Instance()->moneyText->text, c.balance);
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 0u);
+        if (c.warning) {
+            EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
+            EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, c.warning))
+                << ::testing::PrintToString(capture.Messages(Engine::LogLevel::Warning));
+        } else {
+            EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 0u);
+        }
+
+        world.Quit();
+        capture.Clear();
+        world.Boot();
+        world.App().Step(2);
+        EXPECT_EQ(Title(), "Level " + std::to_string(c.number)) << "after a restart";
+        EXPECT_EQ(PrefsBrain::LevelIndex(), c.index);
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 0u) << "the repair was stored";
+    }
 }
 
 TEST_F(LevelProgressTest, ALevelThatWantsNavigationDataGetsItSwappedIn) {

@@ -3,6 +3,7 @@
 // exact on the headless clock; clicks go through the real pointer path.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +29,7 @@
 #include "support/TestSupport.h"
 #include "ui/UIBrain.h"
 #include "ui/UITemplate.h"
+#include "upgrade/MoneyBrain.h"
 #include "upgrade/UpgradeBrain.h"
 
 using namespace Quillmoor::Core;
@@ -235,6 +238,49 @@ TEST_F(ScreenTest, AnEmojiTriggeredAgainStartsOverAtTheNewPlace) {
     world.App().Step();
     for (const auto& emoji : Ui().ambulanceEmojies) playing += emoji->IsPlaying() ? 1 : 0;
     EXPECT_EQ(playing, 2);
+}
+
+// While the store cannot write, a line at the foot of the screen says so in the store's words;
+// it goes at the first save that succeeds.
+TEST_F(ScreenTest, ANoticeShowsWhileTheProgressCannotBeSaved) {
+    Engine::Object* notice = Find("Notice");
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(notice->ActiveInHierarchy());
+    Engine::FilePrefsBackend::SetFaultHook(
+        [](Engine::FilePrefsBackend::WriteStep step) { return step == Engine::FilePrefsBackend::WriteStep::Create ? ENOSPC : 0; });
+    Money::MoneyBrain::Instance()->ChangeMoney(30.0f);
+    world.App().Step(2);
+    EXPECT_TRUE(notice->ActiveInHierarchy());
+    EXPECT_EQ(Find("Line")->GetComponent<Engine::Text>()->text, "Progress not saved: disk full");
+    Engine::FilePrefsBackend::SetFaultHook({});
+    world.App().StepSeconds(Engine::Prefs::MAX_RETRY_SECONDS + 1.0);
+    EXPECT_FALSE(notice->ActiveInHierarchy());
+}
+
+// An emoji stays over its object while it plays, whatever the screen's shape: the object (a
+// thrown ambulance) and the camera may both move under it.
+TEST_F(ScreenTest, AnEmojiFollowsItsObjectOnEveryScreenShape) {
+    for (const Engine::Vec2i screen : {Engine::Vec2i{540, 960}, Engine::Vec2i{780, 1688}, Engine::Vec2i{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        world.App().Headless().SetFramebufferSize(screen);
+        world.App().StepSeconds(1.6);
+        Engine::Object* car = world.App().GetScene().CreateObject("thrown");
+        car->GetTransform().SetPosition({1, 0, 2});
+        Ui().ExecuteAngryEmoji(*car);
+        Engine::ClipPlayer* angry = Ui().angryEmoji.Get();
+        for (int frame = 0; frame < 30; ++frame) {
+            car->GetTransform().SetPosition(car->GetTransform().Position() + Engine::Vec3(0.1f, 0.2f, 0.05f));
+            world.App().Step();
+        }
+        ASSERT_TRUE(angry->IsPlaying());
+        const Engine::Vec3 expected =
+            Engine::Camera::Main()->WorldToScreenPoint(car->GetTransform().Position() + Engine::Vec3(0, 0, 1));
+        const Engine::Vec2 at = angry->GetObject().GetComponent<Engine::RectTransform>()->ScreenPosition();
+        EXPECT_NEAR(at.x, expected.x, 0.5f);
+        EXPECT_NEAR(at.y, expected.y, 0.5f);
+        world.App().GetScene().Destroy(car);
+        world.App().StepSeconds(1.5);
+    }
 }
 
 // Every button the player can see, in each screen, is at least 120 reference units across and

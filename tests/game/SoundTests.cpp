@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Enums.h"
+#include "core/GameBrain.h"
 #include "emergency/SoundBrain.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -116,14 +117,19 @@ TEST_F(SoundTest, WithNoDefinitionsEveryPlayAndStopDoesNothing) {
     EXPECT_TRUE(capture.Entries().empty());
 }
 
-TEST_F(SoundTest, ABrokenDefinitionIsReportedWithItsFileAndField) {
+// Sound is optional: a broken definition is left out with a warning that names its file and
+// field, and the game comes up with the other sounds.
+TEST_F(SoundTest, ABrokenDefinitionIsLeftOutWithAWarningNamingItsFileAndField) {
     world.WriteData("Sounds/SoundDatas/Win", R"({"audioName": "Win", "audioClip": "Sounds/Clips/Missing"})");
     Engine::Log::Capture capture;
     world.Boot();
     bool named = false;
-    for (const auto& message : capture.Messages(Engine::LogLevel::Error))
+    for (const auto& message : capture.Messages(Engine::LogLevel::Warning))
         named = named || message.find("data/Sounds/SoundDatas/Win.json: audioClip") != std::string::npos;
     EXPECT_TRUE(named);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 0u);
+    EXPECT_TRUE(Quillmoor::Core::GameBrain::Instance());
+    for (const auto& holder : Brain().soundClasses) EXPECT_NE(holder.data->audioName, "Win");
 }
 
 TEST_F(SoundTest, TheStoredMuteDrivesTheMasterMuteAtEveryLaunch) {

@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "core/ErrorCard.h"
 #include "core/GameBoot.h"
 #include "core/GameBrain.h"
 #include "core/GlobalSettingsHolder.h"
 #include "core/LevelBrain.h"
 #include "core/PrefsBrain.h"
+#include "emergency/SoundBrain.h"
 #include "upgrade/MoneyBrain.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "support/TestSupport.h"
 
 using namespace Quillmoor::Core;
@@ -98,6 +101,24 @@ TEST(Startup, TemplatesThatNeedTheGamesStatesSaySoInASceneWithoutThem) {
     }
 }
 
+// Sound is optional: a sound file that is not a sound leaves that one sound out with a warning,
+// and the game comes up and plays with the rest.
+TEST(Startup, ABrokenSoundFileSilencesThatSoundOnly) {
+    TestSupport::GameWorld world;
+    std::ofstream(world.DataFolder() / "Sounds/Clips/Fail.wav", std::ios::binary) << "not a sound at all";
+    Engine::Log::Capture capture;
+    world.Boot();
+    world.App().Step(3);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 0u);
+    ASSERT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "Fail.wav"));
+    EXPECT_FALSE(world.App().GetScene().FindObjectOfType<ErrorCard>());
+    EXPECT_STREQ(GameBrain::Instance()->GetStateBrain().CurrentState()->Name(), "GamePlayState");
+    const auto& sounds = Sounds::SoundBrain::Instance()->soundClasses;
+    EXPECT_FALSE(sounds.empty());
+    for (const auto& holder : sounds) EXPECT_NE(holder.data->audioName, "Fail");
+}
+
 struct BadData {
     const char* name;
     const char* resource;
@@ -113,6 +134,26 @@ class StartupWithBadData : public ::testing::TestWithParam<BadData> {};
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every button that shows, pressed in turn, then swipes over the board; twice, since a press
+// may bring other screens up.
+void PressEverything(Engine::HeadlessApp& app) {
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Engine::Ref<Engine::Button>> buttons;
+        for (Engine::Button* button : app.GetScene().FindObjectsOfType<Engine::Button>())
+            if (button->interactable) buttons.emplace_back(button);
+        for (const auto& button : buttons)
+            if (button && button->GetObject().ActiveInHierarchy()) TestSupport::TapUi(app, button->GetObject());
+        for (const Engine::Vec2 at : {Engine::Vec2{270, 400}, Engine::Vec2{150, 300}, Engine::Vec2{400, 600}}) {
+            app.Headless().Press(at);
+            app.Headless().Move(at + Engine::Vec2{30, 0});
+            app.Headless().Move(at + Engine::Vec2{60, 0});
+            app.Headless().Release(at + Engine::Vec2{60, 0});
+            app.Step(20);
+        }
+        app.StepSeconds(2.0);
+    }
 }
 
 // One error names the file, the field and the problem; nothing crashes and no second error
@@ -139,6 +180,15 @@ TEST_P(StartupWithBadData, ReportsTheFileAndTheFieldOnceWithoutCrashing) {
     for (const auto& message : capture.Messages(Engine::LogLevel::Error)) reported.push_back(message);
     ASSERT_EQ(reported.size(), 1u) << ::testing::PrintToString(reported);
     EXPECT_NE(reported[0].find(c.expected), std::string::npos) << "reported: " << reported[0];
+
+    // The player is told on screen, in a card that names the file.
+    const std::string expected = c.expected;
+    const std::string file = expected.substr(0, expected.find(".json") + 5);
+    const auto* card = world.App().GetScene().FindObjectOfType<ErrorCard>();
+    ASSERT_TRUE(card);
+    EXPECT_NE(card->Message().find(file), std::string::npos) << card->Message();
+    // Whatever the player presses or swipes from here on, nothing crashes.
+    PressEverything(world.App());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,6 +272,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"CarRowOfNoTemplate", "Global Settings", R"("Prefab": "Cars/Nope")",
                 "data/Global Settings.json: CarPrefabs[0].Prefab: no template named \"Cars/Nope\"",
                 R"("Prefab": "Cars/Red_Level1")"},
+        BadData{"PriceOfTheWrongType", "Global Settings", R"("upgradeCost": "300")",
+                "data/Global Settings.json: UpgradeableBuilds[0].upgradeCost: expected an integer",
+                R"("upgradeCost": 300)"},
+        BadData{"BrokenBoard", "Levels/Board_1", R"({ "name": "Level_1", "components": [ )",
+                "data/Levels/Board_1.json: is not valid JSON"},
+        BadData{"CarTemplateMissingAField", "Cars/Red_Level1", R"({"name": "Red_Level1", "components": [{"type": "Car", "carColr": "Red"}]})",
+                "data/Cars/Red_Level1.json: components[0].carColr: \"Car\" has no field of this name"},
         // --- templates
         BadData{"SceneOfAMissingTemplate", "GameScene", R"({"template": "City/Nowhere"})",
                 "data/GameScene.json: children[11].template: no template named \"City/Nowhere\"",
@@ -244,6 +301,7 @@ TEST_P(StartupWithABadStore, StartsFromDefaultsKeepsTheOldFileAsideAndSavesAGood
     const BadStore& c = GetParam();
     TestSupport::GameWorld world;
     const auto file = world.UserFolder() / "prefs.json";
+    const std::string backup = file.string() + ".corrupt.1";
     std::ofstream(file, std::ios::binary) << c.bytes;
     Engine::Log::Capture capture;
     world.Boot();
@@ -252,9 +310,9 @@ TEST_P(StartupWithABadStore, StartsFromDefaultsKeepsTheOldFileAsideAndSavesAGood
     EXPECT_EQ(PrefsBrain::LevelNumber(), 1);
     EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), 0.0f);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
-    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "kept it as " + file.string() + ".corrupt"));
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "kept it as " + backup));
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 0u);
-    EXPECT_EQ(ReadText(file.string() + ".corrupt"), c.bytes);
+    EXPECT_EQ(ReadText(backup), c.bytes);
 
     MoneyBrain::Instance()->ChangeMoney(40.0f);
     world.App().Step();
@@ -264,7 +322,7 @@ TEST_P(StartupWithABadStore, StartsFromDefaultsKeepsTheOldFileAsideAndSavesAGood
     world.Boot();
     EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), 40.0f);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
-    EXPECT_EQ(ReadText(file.string() + ".corrupt"), c.bytes) << "the backup stays as it was";
+    EXPECT_EQ(ReadText(backup), c.bytes) << "the backup stays as it was";
 }
 
 const char* const GOOD_STORE = R"({"version": 1, "ints": {"levelindex": 1, "levelnum": 2}, "reals": {"money": 70.0}})";
@@ -275,10 +333,71 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStore{"HalfAFile", std::string(GOOD_STORE).substr(0, std::string(GOOD_STORE).size() / 2)},
                       BadStore{"NotJson", "level=3; money=70"},
                       BadStore{"WrongShape", R"([{"levelindex": 1}])"},
-                      BadStore{"TablesOfTheWrongShape", R"({"version": 1, "ints": [1, 2], "reals": "money"})"},
-                      BadStore{"WrongValueTypes",
-                               R"({"version": 1, "ints": {"levelindex": "one"}, "reals": {"money": true}})"},
-                      BadStore{"BinaryBlob", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe\x00\x01", 20)}),
+                      BadStore{"BinaryBlob", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe\x00\x01", 20)},
+                      BadStore{"LargerThanAStoreMayBe", GOOD_STORE + std::string(2 << 20, ' ')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DamagedStore {
+    const char* name;
+    const char* text;
+    int levelIndex;       // what survives, or the default
+    int levelNumber;
+    float money;
+    const char* dropped;  // how the warning names what was dropped
+};
+
+void PrintTo(const DamagedStore& store, std::ostream* out) { *out << store.name; }
+
+class StartupWithADamagedStore : public ::testing::TestWithParam<DamagedStore> {};
+
+// A store that parses but holds values of the wrong type loses only those: the game plays on
+// with the rest, warns once naming what it dropped, keeps the file as it was as a backup, and
+// writes the rest clean at once, so a relaunch has nothing to say.
+TEST_P(StartupWithADamagedStore, KeepsTheProgressItCanReadAndDropsTheRest) {
+    const DamagedStore& c = GetParam();
+    TestSupport::GameWorld world;
+    const auto file = world.UserFolder() / "prefs.json";
+    const std::string backup = file.string() + ".corrupt.1";
+    std::ofstream(file, std::ios::binary) << c.text;
+    Engine::Log::Capture capture;
+    world.Boot();
+    world.App().Step(3);
+    EXPECT_EQ(PrefsBrain::LevelIndex(), c.levelIndex);
+    EXPECT_EQ(PrefsBrain::LevelNumber(), c.levelNumber);
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), c.money);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 0u);
+    ASSERT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
+    const std::string warning = capture.Messages(Engine::LogLevel::Warning)[0];
+    EXPECT_NE(warning.find(std::string("dropped ") + c.dropped + "; kept it as " + backup), std::string::npos)
+        << warning;
+    EXPECT_EQ(ReadText(backup), c.text);
+    EXPECT_FALSE(world.App().GetPrefs().IsDirty()) << "the rest is written at the first frame";
+
+    world.Quit();
+    capture.Clear();
+    world.Boot();
+    EXPECT_EQ(PrefsBrain::LevelNumber(), c.levelNumber);
+    EXPECT_EQ(MoneyBrain::Instance()->CurrentMoney(), c.money);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 0u);
+    EXPECT_EQ(ReadText(backup), c.text) << "the backup stays as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StartupWithADamagedStore,
+    ::testing::Values(
+        DamagedStore{"WrongValueTypes", R"({"version": 1, "ints": {"levelindex": "one", "levelnum": 3}, "reals": {"money": true}})",
+                     0, 3, 0.0f, R"("levelindex" (not a 32-bit integer), "money" (not a real))"},
+        DamagedStore{"MoneyAsText", R"({"version": 1, "ints": {"levelindex": 1, "levelnum": 2}, "reals": {"money": "70"}})",
+                     1, 2, 0.0f, R"("money" (not a real))"},
+        DamagedStore{"LevelIndexAsAReal", R"({"version": 1, "ints": {"levelindex": 6.5, "levelnum": 7}, "reals": {"money": 70.0}})",
+                     0, 7, 70.0f, R"("levelindex" (not a 32-bit integer))"},
+        DamagedStore{"NestedGarbage",
+                     R"({"version": 1, "ints": {"levelindex": 1, "levelnum": {"deep": [2, [3, {"x": null}]]}}, "reals": {"money": 70.0}})",
+                     1, 2, 70.0f, R"("levelnum" (not a 32-bit integer))"},
+        DamagedStore{"TablesOfTheWrongShape", R"({"version": 1, "ints": [1, 2], "reals": {"money": 70.0}})", 0, 1, 70.0f,
+                     R"(the table "ints" (not an object))"},
+        DamagedStore{"KeyInTwoTables", R"({"version": 1, "ints": {"levelindex": 1, "levelnum": 2}, "reals": {"money": 70.0}, "texts": {"money": "70"}})",
+                     1, 2, 0.0f, R"("money" (in more than one table))"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

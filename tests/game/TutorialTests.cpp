@@ -321,6 +321,52 @@ TEST_F(TutorialTest, EachTutorialPlaysThroughToAWin) {
     }
 }
 
+// The second tutorial's banner ("different cars only bump") shows while step 4 is open only.
+TEST_F(TutorialTest, TheBumpBannerShowsOnlyWhileItsStepIsOpen) {
+    Play(1);
+    AwaitEntry();
+    auto* brain = world.App().GetScene().FindObjectOfType<TutorialBrain2>();
+    ASSERT_TRUE(brain && brain->wrongObject1);
+    const Engine::Object& banner = *brain->wrongObject1;
+    struct Step {
+        Vec2i car;
+        Vec2 drag;
+        bool bannerWhileOpen;
+    };
+    const Step steps[] = {{{1, 3}, RIGHT, false}, {{1, 2}, LEFT, false}, {{1, 1}, RIGHT, false},
+                          {{1, 1}, LEFT, true},   {{1, 0}, RIGHT, false}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const std::string n = std::to_string(i + 1);
+        SCOPED_TRACE("step " + n);
+        EXPECT_EQ(banner.ActiveSelf(), steps[i].bannerWhileOpen);
+        Swipe(steps[i].car, steps[i].drag);
+        ASSERT_TRUE(AwaitLine("Step " + n + " Completed"));
+        world.App().Step();
+        EXPECT_FALSE(banner.ActiveSelf()) << "the step is done";
+        if (i + 1 < std::size(steps)) {
+            ASSERT_TRUE(AwaitLine("Step " + std::to_string(i + 2) + " Executed"));
+            world.App().StepSeconds(0.6);
+        }
+    }
+    ASSERT_TRUE(world.App().StepUntil([&] { return std::string(StateName()) == "LevelSuccessState"; }, 240));
+    EXPECT_FALSE(banner.ActiveSelf());
+
+    // Lost while step 4 is open: the banner goes with the play.
+    log.Clear();
+    Play(1);
+    AwaitEntry();
+    brain = world.App().GetScene().FindObjectOfType<TutorialBrain2>();
+    for (size_t i = 0; i < 3; ++i) {
+        Swipe(steps[i].car, steps[i].drag);
+        ASSERT_TRUE(AwaitLine("Step " + std::to_string(i + 2) + " Executed"));
+        world.App().StepSeconds(0.6);
+    }
+    ASSERT_TRUE(brain->wrongObject1->ActiveSelf());
+    Quillmoor::Core::GameBrain::Instance()->FailLevel();
+    world.App().Step(2);
+    EXPECT_FALSE(brain->wrongObject1->ActiveSelf());
+}
+
 TEST_F(TutorialTest, PlayingATutorialAgainAfterLeavingItMidwayStartsAtStepOne) {
     Play(1);
     AwaitEntry();

@@ -1,6 +1,8 @@
 // The upgrade city in a real window: the badge on the city button, the street as it opens, a slot
-// focused with the panel up, and the hospital once bought with its first ambulance; saved as
-// screenshots/city-*.png and checked where the panel puts its buttons.
+// focused with the panel up, and the hospital once bought with its first ambulance; then the
+// first visit's tutorial fingers, on the plot, on the buy button and back on the plot after
+// leaving it; saved as screenshots/city-*.png and checked where the panel puts its buttons and
+// where the fingers point.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +11,8 @@
 #include "core/GameBoot.h"
 #include "core/PrefsBrain.h"
 #include "engine/app/App.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/WallClock.h"
@@ -20,6 +24,7 @@
 #include "upgrade/MoneyBrain.h"
 #include "upgrade/UpgradeBrain.h"
 #include "upgrade/UpgradeSceneCamera.h"
+#include "upgrade/UpgradeTutorial.h"
 
 namespace Quillmoor::Core::Upgrade {
 namespace {
@@ -102,6 +107,59 @@ TEST_F(CityRenderTest, TheStreetThePanelAndABoughtHospital) {
     Capture("claim");
     EXPECT_GT(brain.CoinEffect()->ParticlesInFlight(), 0);
     Engine::WallClock::ClearOverride();
+}
+
+// Each finger's tip (its pivot) is on what it asks for, and the finger is drawn there: the pixel
+// just below the tip is its skin.
+TEST_F(CityRenderTest, TheFirstVisitsFingersSitOnWhatTheyPointAt) {
+    // The third level, where the city button first shows, and its own board (no board tutorial).
+    app->GetPrefs().SetInt(PrefsBrain::KEY_LEVELINDEX, 2);
+    PrefsBrain::SetLevelNumber(3);
+    BootGame(*app);
+    Step(5);
+    Money::MoneyBrain::Instance()->ChangeMoney(400.0f);
+    UpgradeBrain& brain = *UpgradeBrain::Instance();
+    auto* tutorial = app->GetScene().FindObjectOfType<UpgradeTutorial>();
+    ASSERT_TRUE(tutorial);
+    Engine::Object& tapFinger = *tutorial->step1Finger;
+    Engine::Object& buyFinger = *tutorial->step2Finger;
+    UpgradeSceneCamera& camera = *brain.upgradeSceneCamera;
+    auto* hospital = dynamic_cast<BuildSlot*>(brain.buildSlots[0].Get());
+    ASSERT_TRUE(hospital);
+    const auto tip = [](const Engine::Object& finger) {
+        return finger.GetComponent<Engine::RectTransform>()->ScreenPosition();
+    };
+    const auto skinBelow = [&](const Engine::Object& finger) {
+        const Rgb skin = At(tip(finger) - Engine::Vec2(0, 6));
+        return skin.r >= 240 && skin.b >= 170 && skin.r >= skin.b + 12;
+    };
+    const auto onPlot = [&] {
+        Engine::RaycastHit hit;
+        return tapFinger.ActiveInHierarchy() &&
+               Engine::Physics::RaycastFromScreen(*camera.camera, tip(tapFinger), Engine::Physics::INFINITE_DISTANCE,
+                                                  camera.buildSlotMask.value, hit) &&
+               hit.object.Get() == &hospital->GetObject() && skinBelow(tapFinger);
+    };
+
+    brain.SetActiveUpgradeScene(true);
+    Step(40);
+    Capture("first-visit-1-plot");
+    EXPECT_TRUE(onPlot());
+    EXPECT_FALSE(buyFinger.ActiveInHierarchy());
+
+    camera.FocusInToBuild(*hospital);
+    Step(40);
+    Capture("first-visit-2-panel");
+    EXPECT_FALSE(tapFinger.ActiveInHierarchy());
+    ASSERT_TRUE(buyFinger.ActiveInHierarchy());
+    EXPECT_TRUE(brain.buildButton->GetObject().GetComponent<Engine::RectTransform>()->ContainsScreenPoint(tip(buyFinger)));
+    EXPECT_TRUE(skinBelow(buyFinger));
+
+    camera.FocusOutToBuild();
+    Step(40);
+    Capture("first-visit-3-left");
+    EXPECT_FALSE(buyFinger.ActiveInHierarchy());
+    EXPECT_TRUE(onPlot());
 }
 
 }  // namespace

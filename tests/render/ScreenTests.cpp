@@ -3,11 +3,13 @@
 // things. Frames count as 1/60 s each, so every screenshot shows the same point of the game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "board/LevelSenario.h"
+#include "core/ErrorCard.h"
 #include "core/GameBoot.h"
 #include "core/GameBrain.h"
 #include "engine/app/App.h"
@@ -144,6 +146,49 @@ TEST_F(ScreenTest, FromTheLoadingScreenThroughEveryPanel) {
     GameBrain::Instance()->FailLevel();
     Step(3);
     Capture("fail");
+}
+
+// A landscape window: the board in the middle, the ground and the road going on to both sides
+// (no bare bars), the HUD within the screen.
+TEST(LandscapeScreen, TheBoardStandsOnGroundThatFillsTheWindow) {
+    TestSupport::TempFolder user{"landscape"};
+    std::string whyNot;
+    auto app = TestSupport::OpenWindowApp("Siren Grid landscape", TestSupport::GameDataFolder(), user.Path(), &whyNot,
+                                          {1280, 720});
+    ASSERT_TRUE(app) << whyNot;
+    auto* renderer = dynamic_cast<Engine::GlRenderer*>(&app->GetRenderer());
+    BootGame(*app);
+    for (int i = 0; i < 150; ++i) app->Frame();
+    renderer->RenderFrame(app->GetScene(), app->GetUiDrawList(), app->GetPlatform().FramebufferSize());
+    Engine::Bitmap frame;
+    TestSupport::SaveFrame(*renderer, frame, "screen-landscape");
+    // The window's edges show the scene, not black.
+    for (const Vec2 at : {Vec2{8, 360}, Vec2{1272, 360}, Vec2{8, 40}, Vec2{1272, 680}}) {
+        const Rgb c = TestSupport::PixelAt(frame, at);
+        EXPECT_GT(c.r + c.g + c.b, 60) << at.x << "," << at.y;
+    }
+}
+
+// A broken level file: the error card covers the board, names the file and offers the next level.
+TEST_F(ScreenTest, ABrokenLevelShowsTheErrorCard) {
+    TestSupport::TempFolder data{"screens-data"};
+    std::filesystem::copy(TestSupport::GameDataFolder(), data.Path(), std::filesystem::copy_options::recursive);
+    data.Write("Levels/Board_1.json", R"({ "name": "Level_1", "components": [ )");
+    std::string whyNot;
+    app.reset();
+    app = TestSupport::OpenWindowApp("Siren Grid screen tests", data.Path(), user.Path(), &whyNot);
+    ASSERT_TRUE(app) << whyNot;
+    renderer = dynamic_cast<Engine::GlRenderer*>(&app->GetRenderer());
+    BootGame(*app);
+    Step(3);
+    Capture("error-card");
+    const auto* card = app->GetScene().FindObjectOfType<ErrorCard>();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->GetAction(), ErrorCard::Action::NextLevel);
+    Engine::RectTransform* button = Find("ActionButton");
+    ASSERT_TRUE(button);
+    EXPECT_GT(WhitePixelsIn(button->ScreenRect()), 200) << "the button's caption";
+    EXPECT_GT(WhitePixelsIn(Find("ErrorCardFrame")->ScreenRect()), 20000) << "the card itself";
 }
 
 }  // namespace

@@ -164,7 +164,12 @@ SoakBot::~SoakBot() {
     Engine::WallClock::SetTimeZone("");
 }
 
-void SoakBot::Log(const std::string& line) { actions.push_back(std::to_string(figures.frames) + " " + line); }
+void SoakBot::Log(const std::string& line) {
+    actions.push_back(std::to_string(figures.frames) + " " + line);
+    if (actions.size() <= ACTIONS_KEPT) return;
+    actions.pop_front();
+    ++actionsDropped;
+}
 
 void SoakBot::AddBreak(const std::string& message) {
     breaks.push_back({figures.frames, LevelBrain::Instance() ? PrefsBrain::LevelNumber() : 0, message, DescribeBoard()});
@@ -685,7 +690,7 @@ std::string SoakBot::LogTail(size_t count) const {
 
 std::string SoakBot::Report(int levels) const {
     std::string text = "soak seed " + std::to_string(seed) + " start " + std::to_string(startIndex) + " levels " +
-                       std::to_string(levels) + "\n";
+                       std::to_string(levels) + " from " + std::to_string(actionsDropped) + "\n";
     for (const std::string& line : actions) text += line + "\n";
     for (const Break& b : breaks)
         text += "break frame " + std::to_string(b.frame) + " level " + std::to_string(b.level) + ": " + b.message + "\n" + b.board;
@@ -701,6 +706,7 @@ SoakBot::Replay SoakBot::ReadReplay(const std::string& text) {
         std::string soak, word;
         head >> soak >> word >> replay.seed >> word >> replay.start >> word >> replay.levels;
         if (soak != "soak" || !head) throw std::runtime_error("not a soak log: the first line is \"" + line + "\"");
+        if (head >> word && word == "from") head >> replay.from;
     }
     while (std::getline(in, line))
         if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) replay.actions.push_back(line);

@@ -23,6 +23,7 @@
 //   money    the balance is finite and falls only in a frame that bought something, never below 0
 //   store    the level index points into the level list; a relaunch reads back what was stored
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <random>
@@ -65,18 +66,24 @@ public:
     uint64_t Seed() const { return seed; }
     const Figures& GetFigures() const { return figures; }
     const std::vector<Break>& Breaks() const { return breaks; }
-    const std::vector<std::string>& ActionLog() const { return actions; }
+    // The bot keeps only its last ACTIONS_KEPT actions, so that its own memory stays flat over a
+    // long run and any growth is the game's.
+    static constexpr size_t ACTIONS_KEPT = 1000;
+    // The kept actions, oldest first, and the number of the first of them in the whole run.
+    std::vector<std::string> ActionLog() const { return {actions.begin(), actions.end()}; }
+    uint64_t FirstKeptAction() const { return actionsDropped; }
     // The last `count` lines of the action log, one per line.
     std::string LogTail(size_t count) const;
     // The state and the board (every slot that holds a car or is busy, and loose cars).
     std::string DescribeBoard() const;
-    // The run as text: a header line ("soak seed S start I levels N"), then the action log, then the
-    // breaks. ReadReplay takes the seed and the level count back from it.
+    // The run as text: a header line ("soak seed S start I levels N from K", K the number of the
+    // first kept action), then the kept actions, then the breaks. ReadReplay takes them back.
     std::string Report(int levels) const;
     struct Replay {
         uint64_t seed = 0;
         int start = 0;
         int levels = 0;
+        uint64_t from = 0;  // the number of its first action in the run
         std::vector<std::string> actions;
     };
     static Replay ReadReplay(const std::string& text);
@@ -132,7 +139,8 @@ private:
 
     Figures figures;
     std::vector<Break> breaks;
-    std::vector<std::string> actions;
+    std::deque<std::string> actions;
+    uint64_t actionsDropped = 0;
     int levelsSpawned = 0;
     int decidedTarget = 0;
 

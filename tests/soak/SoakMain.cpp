@@ -1,9 +1,9 @@
 // The soak runner: plays N levels with the soak bot and prints its figures.
 //   siren-grid-soak N [--seed S] [--start I] [--frames F] [--log FILE]
-//       a run (of at most F frames when given); FILE gets the whole log
+//       a run (of at most F frames when given); FILE gets the log (its last 1,000 actions)
 //   siren-grid-soak --replay FILE [--frames F]
 //       the run a log was written by, again
-// On a break it prints the seed, the break and the last 50 actions, and writes the whole log
+// On a break it prints the seed, the break and the last 50 actions, and writes the log
 // (to FILE, or soak-<seed>.log in the current folder). Exit code 0 without a break, 1 with one.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -95,7 +95,13 @@ int main(int argc, char** argv) {
 
     if (!replayFile.empty()) {
         // The same seed must give the same actions; the first difference says where it went apart.
-        const auto& now = bot.ActionLog();
+        const auto now = bot.ActionLog();
+        if (bot.FirstKeptAction() != replay.from) {
+            std::printf("the replay kept its actions from number %llu, the log from %llu: the runs differ in length\n",
+                        static_cast<unsigned long long>(bot.FirstKeptAction()),
+                        static_cast<unsigned long long>(replay.from));
+            return 1;
+        }
         for (size_t i = 0; i < replay.actions.size(); ++i) {
             if (i >= now.size() || now[i] != replay.actions[i]) {
                 std::printf("the replay went apart from the log at action %zu:\n  log:    %s\n  replay: %s\n", i,
@@ -114,6 +120,6 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(b.frame), b.level, b.message.c_str());
     if (!bot.Breaks().empty()) std::printf("the board at the first break:\n%s", bot.Breaks().front().board.c_str());
     std::printf("last actions:\n%s", bot.LogTail(50).c_str());
-    std::printf("whole log: %s (replay: scripts/soak --replay %s)\n", path.c_str(), path.c_str());
+    std::printf("log: %s (replay: scripts/soak --replay %s)\n", path.c_str(), path.c_str());
     return 1;
 }

@@ -7,16 +7,21 @@
 #include <cerrno>
 #include <cfloat>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
+#include "engine/services/Analytics.h"
 
 namespace Engine {
 namespace {
@@ -70,6 +75,7 @@ protected:
         path += suffix;
         return path;
     }
+    std::filesystem::path Backup(int number) const { return FilePrefsBackend(file).BackupFile(number); }
 
     std::filesystem::path folder;
     std::filesystem::path file;
@@ -169,6 +175,13 @@ TEST_F(PrefsFileTest, AWriterKilledAtAnyStepLeavesAllOldOrAllNewValues) {
     }
 }
 
+// A valid store with one value, padded with spaces to `size` bytes.
+std::string PaddedStore(size_t size) {
+    std::string text = R"({"version":1,"ints":{"a":1}})";
+    text.resize(size, ' ');
+    return text;
+}
+
 TEST_F(PrefsFileTest, AnUnreadableStoreIsKeptAsideAndTheGameStartsFromDefaults) {
     struct Case {
         const char* name;
@@ -181,19 +194,14 @@ TEST_F(PrefsFileTest, AnUnreadableStoreIsKeptAsideAndTheGameStartsFromDefaults) 
         {"not an object", "[1,2,3]"},
         {"no version", R"({"ints":{"a":1}})"},
         {"newer version", R"({"version":2,"ints":{"a":1}})"},
-        {"table not an object", R"({"version":1,"ints":[1]})"},
-        {"int as text", R"({"version":1,"ints":{"a":"1"}})"},
-        {"int beyond 32 bits", R"({"version":1,"ints":{"a":2147483648}})"},
-        {"int as real", R"({"version":1,"ints":{"a":1.5}})"},
-        {"real as text", R"({"version":1,"reals":{"a":"fast"}})"},
-        {"real beyond float range", R"({"version":1,"reals":{"a":1e300}})"},
-        {"text as number", R"({"version":1,"texts":{"a":3}})"},
-        {"key in two tables", R"({"version":1,"ints":{"a":1},"texts":{"a":"x"}})"},
         {"invalid UTF-8", "{\"version\":1,\"texts\":{\"a\":\"\xff\"}}"},
+        {"number beyond a double", R"({"version":1,"reals":{"a":1e999}})"},
+        {"nested too deep", R"({"version":1,"ints":{"a":)" + std::string(100, '[') + std::string(100, ']') + "}}"},
+        {"one byte larger than a store may be", PaddedStore(PrefsBackend::MAX_STORE_BYTES + 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(WithSuffix(".corrupt"), "an older backup");
+        WriteBytes(Backup(1), "an older backup");
         WriteBytes(file, c.bytes);
 
         Log::Capture capture;
@@ -202,16 +210,186 @@ TEST_F(PrefsFileTest, AnUnreadableStoreIsKeptAsideAndTheGameStartsFromDefaults) 
         EXPECT_EQ(prefs.GetInt("a", 5), 5);
         EXPECT_FALSE(prefs.IsDirty());
         EXPECT_FALSE(std::filesystem::exists(file));
-        EXPECT_EQ(ReadBytes(WithSuffix(".corrupt")), c.bytes);
+        EXPECT_EQ(ReadBytes(Backup(1)), c.bytes);
+        EXPECT_EQ(ReadBytes(Backup(2)), "an older backup") << "the older backup moved down, not overwritten";
         ASSERT_EQ(capture.Entries().size(), 1u);
         EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
         EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Preferences file " + file.string() + " is unreadable ("));
-        EXPECT_TRUE(capture.Contains(LogLevel::Warning, "kept it as " + WithSuffix(".corrupt").string()));
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, "kept it as " + Backup(1).string() + " and started from defaults"));
 
         prefs.SetInt("a", 1);
         EXPECT_TRUE(prefs.Save());
         EXPECT_EQ(Prefs(file).GetInt("a", 0), 1);
     }
+}
+
+// A store that parses loses only the values it cannot read. One warning names them; the file as
+// it was stays in place and is copied to the newest backup; the first save writes the rest clean.
+TEST_F(PrefsFileTest, AStoreReadInPartKeepsEveryValueItCanRead) {
+    struct Case {
+        const char* name;
+        std::string ints, reals, texts;  // the tables; "keep" (5) and "text" ("x") must survive
+        const char* dropped;             // how the warning names what was dropped
+    };
+    const std::string ints = R"({"keep":5})";
+    const std::string reals = R"({"real":0.5})";
+    const std::string texts = R"({"text":"x"})";
+    const std::vector<Case> cases = {
+        {"int as text", R"({"keep":5,"a":"1"})", reals, texts, R"("a" (not a 32-bit integer))"},
+        {"int beyond 32 bits", R"({"keep":5,"a":2147483648})", reals, texts, R"("a" (not a 32-bit integer))"},
+        {"int below 32 bits", R"({"keep":5,"a":-2147483649})", reals, texts, R"("a" (not a 32-bit integer))"},
+        {"int as real", R"({"keep":5,"a":6.5})", reals, texts, R"("a" (not a 32-bit integer))"},
+        {"int as whole real", R"({"keep":5,"a":7.0})", reals, texts, R"("a" (not a 32-bit integer))"},
+        {"int as null", R"({"keep":5,"a":null})", reals, texts, R"("a" (not a 32-bit integer))"},
+        {"nested garbage", R"({"keep":5,"a":{"b":[1,{"c":[null,true]}]}})", reals, texts,
+         R"("a" (not a 32-bit integer))"},
+        {"real as text", ints, R"({"real":0.5,"a":"fast"})", texts, R"("a" (not a real))"},
+        {"real as a NaN the store does not write", ints, R"({"real":0.5,"a":"nan"})", texts, R"("a" (not a real))"},
+        {"real beyond float range", ints, R"({"real":0.5,"a":1e300})", texts, R"("a" (not a real))"},
+        {"real as bool", ints, R"({"real":0.5,"a":true})", texts, R"("a" (not a real))"},
+        {"text as number", ints, reals, R"({"text":"x","a":3})", R"("a" (not a text))"},
+        {"text as array", ints, reals, R"({"text":"x","a":["x"]})", R"("a" (not a text))"},
+        {"key in two tables", R"({"keep":5,"a":1})", reals, R"({"text":"x","a":"1"})",
+         R"("a" (in more than one table))"},
+        {"a table not an object", ints, "[1,2]", texts, R"(the table "reals" (not an object))"},
+        {"two values at once", R"({"keep":5,"a":"1"})", R"({"b":"x"})", texts,
+         R"("a" (not a 32-bit integer), "b" (not a real))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Backup(1));
+        const std::string text =
+            R"({"version":1,"ints":)" + c.ints + R"(,"reals":)" + c.reals + R"(,"texts":)" + c.texts + "}";
+        WriteBytes(file, text);
+
+        Log::Capture capture;
+        Prefs prefs(file);
+        EXPECT_FALSE(prefs.HasKey("a"));
+        EXPECT_FALSE(prefs.HasKey("b"));
+        EXPECT_EQ(prefs.GetInt("keep", 0), 5);
+        EXPECT_EQ(prefs.GetString("text", ""), "x");
+        EXPECT_TRUE(prefs.IsDirty()) << "the store is written clean at the first save";
+        ASSERT_EQ(capture.Entries().size(), 1u);
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Preferences file " + file.string() +
+                                                             " holds values it cannot read: dropped " + c.dropped +
+                                                             "; kept it as " + Backup(1).string() + " and read the rest"))
+            << capture.Entries()[0].message;
+        EXPECT_EQ(ReadBytes(Backup(1)), text);
+        EXPECT_EQ(ReadBytes(file), text) << "until the next save replaces it";
+
+        ASSERT_TRUE(prefs.Save());
+        Log::Capture reload;
+        Prefs reloaded(file);
+        EXPECT_TRUE(reload.Entries().empty());
+        EXPECT_EQ(reloaded.GetInt("keep", 0), 5);
+        EXPECT_FALSE(reloaded.HasKey("a"));
+    }
+}
+
+TEST_F(PrefsFileTest, AWarningNamesAFewDroppedValuesAndCountsTheRest) {
+    nlohmann::json bad = nlohmann::json::object();
+    for (int i = 0; i < 20; ++i) bad["k" + std::to_string(i)] = "text";
+    bad[std::string(100, 'a')] = "text";  // sorts first, so it is named
+    WriteBytes(file, nlohmann::json({{"version", 1}, {"ints", bad}}).dump());
+    Log::Capture capture;
+    Prefs prefs(file);
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    const std::string& warning = capture.Entries()[0].message;
+    EXPECT_NE(warning.find(R"("k0" (not a 32-bit integer), "k1" (not a 32-bit integer))"), std::string::npos) << warning;
+    EXPECT_NE(warning.find(" and 13 more;"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("\"" + std::string(40, 'a') + "\"..."), std::string::npos) << "a long key is cut";
+    EXPECT_EQ(warning.find(std::string(41, 'a')), std::string::npos) << warning;
+}
+
+// Each damaged store becomes backup 1 and the older ones move down to 2 and 3, the oldest
+// dropped, so the store the player last had in good order is still there after three damages.
+TEST_F(PrefsFileTest, DamagedStoresRotateThroughThreeBackups) {
+    {
+        Prefs good(file);
+        good.SetInt("level", 42);
+        ASSERT_TRUE(good.Save());
+    }
+    std::vector<std::string> damaged;  // oldest first
+    for (int damage = 1; damage <= 4; ++damage) {
+        SCOPED_TRACE(damage);
+        const std::string whole = ReadBytes(file);
+        {
+            Log::Capture capture;
+            EXPECT_TRUE(Prefs(file).HasKey("level"));
+            EXPECT_TRUE(capture.Entries().empty()) << "the store read in good order before its damage";
+        }
+        damaged.push_back(whole.substr(0, whole.size() / 2));  // a torn write
+        WriteBytes(file, damaged.back());
+
+        Prefs prefs(file);
+        EXPECT_FALSE(prefs.HasKey("level"));
+        prefs.SetInt("level", damage);
+        ASSERT_TRUE(prefs.Save());
+        for (int number = 1; number <= PrefsBackend::BACKUP_COUNT; ++number) {
+            const int age = static_cast<int>(damaged.size()) - number;
+            if (age >= 0) {
+                EXPECT_EQ(ReadBytes(Backup(number)), damaged[static_cast<size_t>(age)]) << number;
+            } else {
+                EXPECT_FALSE(std::filesystem::exists(Backup(number))) << number;
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(Backup(4)));
+        if (damage == 3) {
+            EXPECT_NE(ReadBytes(Backup(3)).find("42"), std::string::npos) << "the first good store";
+        }
+    }
+}
+
+// When the oldest backup cannot be dropped (its name is taken by a folder), no backup moves and
+// none is overwritten; the damaged store stays until the next save replaces it.
+TEST_F(PrefsFileTest, ABackupThatCannotMoveIsNeverOverwritten) {
+    WriteBytes(Backup(1), "newest");
+    WriteBytes(Backup(2), "older");
+    std::filesystem::create_directories(Backup(3) / "inside");
+    WriteBytes(file, "torn");
+
+    Log::Capture capture;
+    Prefs prefs(file);
+    EXPECT_EQ(ReadBytes(Backup(1)), "newest");
+    EXPECT_EQ(ReadBytes(Backup(2)), "older");
+    EXPECT_EQ(ReadBytes(file), "torn");
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "could not keep it (cannot remove " + Backup(3).string()));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "started from defaults, and the next save replaces it"));
+}
+
+TEST_F(PrefsFileTest, AStoreLargerThanAStoreMayBeIsRefusedUnread) {
+    WriteBytes(file, PaddedStore(PrefsBackend::MAX_STORE_BYTES));
+    EXPECT_EQ(Prefs(file).GetInt("a", 0), 1) << "exactly at the limit";
+
+    // A sparse file: reading it whole would take a gigabyte.
+    const uintmax_t size = uintmax_t(1) << 30;
+    WriteBytes(file, "{");
+    std::filesystem::resize_file(file, size);
+    Log::Capture capture;
+    Prefs prefs(file);
+    EXPECT_FALSE(prefs.HasKey("a"));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(std::filesystem::file_size(Backup(1)), size);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "is unreadable (1073741824 bytes, more than the 1 MB a store may have)"));
+    EXPECT_EQ(capture.Entries().size(), 1u);
+}
+
+// Saving a store the next start would refuse would lose all of it, not just what was added.
+TEST_F(PrefsFileTest, AStoreTooLargeToReadBackIsNotWritten) {
+    Prefs prefs(file);
+    prefs.SetInt("level", 3);
+    ASSERT_TRUE(prefs.Save());
+    prefs.SetString("huge", std::string(PrefsBackend::MAX_STORE_BYTES, 'x'));
+    Log::Capture capture;
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(prefs.UnsavedReason(), "cannot write");
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "more than the 1 MB a store may have"));
+    EXPECT_EQ(Prefs(file).GetInt("level", 0), 3);
+
+    prefs.DeleteKey("huge");
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(prefs.UnsavedReason(), "");
 }
 
 TEST_F(PrefsFileTest, AFailedWriteKeepsTheChangesForTheNextSave) {
@@ -232,6 +410,7 @@ TEST_F(PrefsFileTest, AFailedWriteKeepsTheChangesForTheNextSave) {
     EXPECT_EQ(prefs.GetInt("money", 0), 2);
     EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, file.string()));
+    EXPECT_EQ(prefs.UnsavedReason(), "no data folder");
 
     // Saving every frame while the disk is away must not flood the log.
     EXPECT_FALSE(prefs.Save());
@@ -240,20 +419,23 @@ TEST_F(PrefsFileTest, AFailedWriteKeepsTheChangesForTheNextSave) {
     std::filesystem::create_directory(store);
     EXPECT_TRUE(prefs.Save());
     EXPECT_FALSE(prefs.IsDirty());
+    EXPECT_EQ(prefs.UnsavedReason(), "");
     EXPECT_EQ(Prefs(file).GetInt("money", 0), 2);
     EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
 }
 
 // A full disk, a read-only folder, a failing sync, the temp file's name taken by a folder: the
 // save fails without throwing, the old file stays whole, one error is logged for the whole run of
-// failures, and the first save after the fault is gone writes everything changed meanwhile.
+// failures, the store says why in the player's words, and the first save after the fault is gone
+// writes everything changed meanwhile.
 TEST_F(PrefsFileTest, AWriteFaultIsLoggedOnceAndTheFirstSaveAfterItWritesEverything) {
     using Step = FilePrefsBackend::WriteStep;
     struct Case {
         const char* name;
         std::function<void()> start;
         std::function<void()> end;
-        const char* reason;  // part of the error
+        const char* reason;        // part of the error
+        const char* playerReason;  // what the store tells the player
     };
     auto injected = [](Step at, int fault) {
         return [at, fault] {
@@ -262,13 +444,14 @@ TEST_F(PrefsFileTest, AWriteFaultIsLoggedOnceAndTheFirstSaveAfterItWritesEveryth
     };
     auto clearHook = [] { FilePrefsBackend::SetFaultHook({}); };
     const std::vector<Case> cases = {
-        {"disk full", injected(Step::Write, ENOSPC), clearHook, "cannot write"},
-        {"read-only folder", injected(Step::Create, EROFS), clearHook, "cannot create"},
-        {"sync fails", injected(Step::Sync, EIO), clearHook, "cannot sync"},
-        {"rename refused", injected(Step::Rename, EACCES), clearHook, "cannot rename"},
+        {"disk full", injected(Step::Write, ENOSPC), clearHook, "cannot write", "disk full"},
+        {"over quota", injected(Step::Write, EDQUOT), clearHook, "cannot write", "disk full"},
+        {"read-only folder", injected(Step::Create, EROFS), clearHook, "cannot create", "folder is read-only"},
+        {"sync fails", injected(Step::Sync, EIO), clearHook, "cannot sync", "cannot write"},
+        {"rename refused", injected(Step::Rename, EACCES), clearHook, "cannot rename", "folder is read-only"},
         {"temp name taken by a folder",
          [this] { std::filesystem::create_directories(WithSuffix(".tmp") / "inside"); },
-         [this] { std::filesystem::remove_all(WithSuffix(".tmp")); }, "cannot create"},
+         [this] { std::filesystem::remove_all(WithSuffix(".tmp")); }, "cannot create", "cannot write"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,6 +463,7 @@ TEST_F(PrefsFileTest, AWriteFaultIsLoggedOnceAndTheFirstSaveAfterItWritesEveryth
 
         Log::Capture capture;
         c.start();
+        EXPECT_EQ(prefs.UnsavedReason(), "");
         for (int frame = 0; frame < 5; ++frame) {
             prefs.SetInt("level", 2 + frame);
             prefs.SetFloat("money", 20.0f + static_cast<float>(frame));
@@ -291,6 +475,7 @@ TEST_F(PrefsFileTest, AWriteFaultIsLoggedOnceAndTheFirstSaveAfterItWritesEveryth
         EXPECT_EQ(capture.Entries().size(), 1u);
         EXPECT_TRUE(capture.Contains(LogLevel::Error, "Could not save preferences file " + file.string()));
         EXPECT_TRUE(capture.Contains(LogLevel::Error, c.reason));
+        EXPECT_EQ(prefs.UnsavedReason(), c.playerReason);
         {
             Prefs onDisk(std::make_unique<MemoryPrefsBackend>(ReadBytes(file)));
             EXPECT_EQ(onDisk.GetInt("level", 0), 1);
@@ -300,6 +485,7 @@ TEST_F(PrefsFileTest, AWriteFaultIsLoggedOnceAndTheFirstSaveAfterItWritesEveryth
         c.end();
         EXPECT_TRUE(prefs.Save());
         EXPECT_FALSE(prefs.IsDirty());
+        EXPECT_EQ(prefs.UnsavedReason(), "");
         EXPECT_EQ(Prefs(file).GetInt("level", 0), 6);
         EXPECT_EQ(Prefs(file).GetFloat("money", 0.0f), 24.0f);
         EXPECT_EQ(capture.Entries().size(), 1u);
@@ -314,6 +500,52 @@ TEST_F(PrefsFileTest, AWriteFaultIsLoggedOnceAndTheFirstSaveAfterItWritesEveryth
         EXPECT_TRUE(prefs.Save());
         EXPECT_EQ(Prefs(file).GetInt("level", 0), 7);
     }
+}
+
+// The frame's save, after a failed write, waits 1 s, then 2, 4, ... at most 30 s between tries on
+// the caller's clock; Save tries at once and leaves the wait as it was; a success ends the wait,
+// and the next failure starts it again at 1 s.
+TEST_F(PrefsFileTest, FailedWritesAreTriedAgainAfterLongerAndLongerWaits) {
+    using Step = FilePrefsBackend::WriteStep;
+    Prefs prefs(file);
+    double now = 0.0;
+    int fault = ENOSPC;
+    std::vector<double> tries;
+    FilePrefsBackend::SetFaultHook([&](Step step) {
+        if (step != Step::Create) return 0;
+        tries.push_back(now);
+        return fault;
+    });
+    // Frames of a quarter second, each changing the store.
+    auto frames = [&](double from, double to) {
+        for (now = from; now <= to; now += 0.25) {
+            prefs.SetInt("frame", static_cast<int>(now * 4.0));
+            prefs.SaveWhenDue(now);
+        }
+    };
+
+    frames(0.0, 100.0);
+    EXPECT_EQ(tries, (std::vector<double>{0, 1, 3, 7, 15, 31, 61, 91}));
+    EXPECT_EQ(prefs.UnsavedReason(), "disk full");
+
+    tries.clear();
+    now = 100.25;
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(tries, std::vector<double>{100.25}) << "Save tries whatever the wait";
+
+    tries.clear();
+    fault = 0;
+    frames(100.5, 130.0);
+    ASSERT_FALSE(tries.empty());
+    EXPECT_EQ(tries.front(), 121.0) << "the wait is not moved by Save";
+    EXPECT_EQ(prefs.UnsavedReason(), "");
+    EXPECT_FALSE(prefs.IsDirty());
+
+    tries.clear();
+    fault = EROFS;
+    frames(130.25, 140.0);
+    EXPECT_EQ(tries, (std::vector<double>{130.25, 131.25, 133.25, 137.25}));
+    EXPECT_EQ(prefs.UnsavedReason(), "folder is read-only");
 }
 
 TEST_F(PrefsFileTest, TheFileKeepsTheTypesApart) {
@@ -458,6 +690,106 @@ TEST(PrefsTest, SavesOnlyWhatChanged) {
         EXPECT_EQ(prefs.Save(), c.changes);
         EXPECT_EQ(memory->WriteCount(), c.changes ? 2 : 1);
     }
+}
+
+// The store as the app opens it: in the user folder, in memory when there is no folder to have.
+class PrefsAppTest : public PrefsFileTest {
+protected:
+    HeadlessApp::Options Options(const std::filesystem::path& userDir) const {
+        HeadlessApp::Options options;
+        options.dataDir = folder;
+        options.userDir = userDir;
+        return options;
+    }
+};
+
+// Quitting with changes the waits have held back tries once more at once; what it cannot write
+// is said to be lost.
+TEST_F(PrefsAppTest, QuittingTriesOnceMoreWhateverTheWait) {
+    using Step = FilePrefsBackend::WriteStep;
+    for (const bool diskFreedBeforeQuit : {false, true}) {
+        SCOPED_TRACE(diskFreedBeforeQuit ? "the disk freed before quitting" : "the disk still full");
+        const std::filesystem::path user = folder / (diskFreedBeforeQuit ? "freed" : "full");
+        int tries = 0;
+        FilePrefsBackend::SetFaultHook([&](Step step) {
+            if (step != Step::Create) return 0;
+            ++tries;
+            return ENOSPC;
+        });
+        auto app = std::make_unique<HeadlessApp>(Options(user));
+        app->GetPrefs().SetInt("level", 3);
+        Log::Capture capture;
+        app->Step(30);  // half a second: one try, the next one waits
+        EXPECT_EQ(tries, 1);
+        EXPECT_EQ(app->GetPrefs().UnsavedReason(), "disk full");
+        if (diskFreedBeforeQuit) FilePrefsBackend::SetFaultHook({});
+        app.reset();
+        if (diskFreedBeforeQuit) {
+            EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+            EXPECT_EQ(Prefs(user / "prefs.json").GetInt("level", 0), 3);
+        } else {
+            EXPECT_EQ(tries, 2);
+            EXPECT_EQ(capture.Count(LogLevel::Error), 2u);
+            EXPECT_TRUE(capture.Contains(LogLevel::Error, "Quitting with the preferences unsaved (disk full)"));
+            EXPECT_FALSE(std::filesystem::exists(user / "prefs.json"));
+        }
+        FilePrefsBackend::SetFaultHook({});
+    }
+}
+
+TEST_F(PrefsAppTest, ADataFolderThatCannotBeMadeLeavesTheGameRunningInMemory) {
+    WriteBytes(folder / "a-file", "not a folder");
+    const std::filesystem::path user = folder / "a-file" / "user";
+    Log::Capture capture;
+    {
+        HeadlessApp app(Options(user));
+        ASSERT_EQ(capture.Entries().size(), 1u);
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Could not create the data folder " + user.string() + " ("));
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, "the progress and the analytics log are kept in memory only"));
+        EXPECT_TRUE(app.UserDir().empty());
+        EXPECT_EQ(app.GetPrefs().UnsavedReason(), "no data folder");
+
+        app.GetPrefs().SetInt("level", 2);
+        app.Step();
+        EXPECT_EQ(app.GetPrefs().GetInt("level", 0), 2);
+        EXPECT_EQ(app.GetPrefs().UnsavedReason(), "no data folder");
+        app.GetAnalytics().Initialize(app.UserDir());
+        app.GetAnalytics().ProgressionEvent(ProgressionStatus::Start, "Level_2");
+        EXPECT_EQ(app.GetAnalytics().Events().size(), 1u);
+    }
+    EXPECT_EQ(capture.Entries().size(), 1u) << "one warning for the whole run";
+    EXPECT_EQ(ReadBytes(folder / "a-file"), "not a folder");
+}
+
+// A headless run given no folder writes nothing at all, wherever the player's data would go.
+TEST_F(PrefsAppTest, AHeadlessAppGivenNoFolderWritesNothing) {
+    struct Environment {
+        const char* name;
+        std::optional<std::string> saved;
+    };
+    std::vector<Environment> environment = {{"HOME", std::nullopt}, {"XDG_DATA_HOME", std::nullopt}};
+    for (Environment& variable : environment) {
+        if (const char* value = std::getenv(variable.name)) variable.saved = value;
+        setenv(variable.name, (folder / variable.name).c_str(), 1);
+    }
+    Log::Capture capture;
+    {
+        HeadlessApp app(Options({}));
+        EXPECT_TRUE(app.UserDir().empty());
+        EXPECT_EQ(app.GetPrefs().UnsavedReason(), "");
+        app.GetPrefs().SetInt("level", 2);
+        app.Step();
+        EXPECT_FALSE(app.GetPrefs().IsDirty());
+        app.GetAnalytics().Initialize(app.UserDir());
+        app.GetAnalytics().ProgressionEvent(ProgressionStatus::Start, "Level_2");
+    }
+    for (const Environment& variable : environment) {
+        if (variable.saved) setenv(variable.name, variable.saved->c_str(), 1);
+        else unsetenv(variable.name);
+    }
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "HOME"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "XDG_DATA_HOME"));
 }
 
 }  // namespace

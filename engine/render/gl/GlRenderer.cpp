@@ -34,10 +34,13 @@ uint64_t HandleKey(Handle handle) { return (uint64_t(handle.index) << 32) | hand
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
 // Reports each kind of GL error once, with where it was seen.
+// A browser's lost context (its own error code) is no fault of the game: the page handles it.
+constexpr GLenum CONTEXT_LOST_WEBGL = 0x9242;
+
 void CheckGl(const char* where) {
     static std::set<GLenum> reported;
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
-        if (reported.insert(error).second) {
+        if (error != CONTEXT_LOST_WEBGL && reported.insert(error).second) {
             char code[16];
             std::snprintf(code, sizeof code, "0x%04x", error);
             Log::Error(std::string("GL error ") + code + " after " + where);
