@@ -401,7 +401,10 @@ describe("a phone", () => {
 
 describe("a landscape window", () => {
   let page, context, problems;
-  before(async () => ({ page, context, problems } = await OpenPage({ viewport: { width: 1280, height: 720 } })));
+  before(async () => ({ page, context, problems } = await OpenPage({
+    viewport: { width: 1280, height: 720 },
+    storageState: SeededStore({ levelIndex: 3, levelNumber: 4, balance: 0 }),
+  })));
   after(() => context.close());
 
   it("fills the whole window, the ground going on to the sides", async () => {
