@@ -20,7 +20,7 @@ std::filesystem::path Assets::PathOf(const std::string& resourceName) const {
     return dataDir / (resourceName + ".json");
 }
 
-std::string Assets::DisplayName(const std::string& resourceName) const { return "data/" + resourceName + ".json"; }
+std::string Assets::DisplayName(const std::string& resourceName) const { return PathOf(resourceName).generic_string(); }
 
 bool Assets::Exists(const std::string& resourceName) const {
     std::error_code error;

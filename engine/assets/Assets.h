@@ -51,7 +51,7 @@ public:
     size_t FileReads() const { return fileReads; }
     // Tells one Assets from another, for caches that outlive an app.
     uint64_t Id() const { return id; }
-    // The file as messages name it: the path under the data folder.
+    // The file as messages name it: its real path, the data folder's as given.
     std::string DisplayName(const std::string& resourceName) const;
 
 private:

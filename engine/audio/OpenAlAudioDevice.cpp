@@ -2,11 +2,47 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "engine/core/Log.h"
 
 namespace Engine {
 namespace {
+
+// The sound libraries below OpenAL (ALSA's own error handler among them) print to stderr while
+// a device is looked for, most of all on a machine with no sound card; the game says what it
+// found itself. Their words are kept from the terminal unless the log prints everything.
+class QuietStderr {
+public:
+    QuietStderr() {
+#ifndef __EMSCRIPTEN__
+        if (Log::PrintLevel() == LogLevel::Debug) return;
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved < 0 || sink < 0 || dup2(sink, STDERR_FILENO) < 0) Restore();
+        if (sink >= 0) close(sink);
+#endif
+    }
+    ~QuietStderr() { Restore(); }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    void Restore() {
+#ifndef __EMSCRIPTEN__
+        if (saved < 0) return;
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        saved = -1;
+#endif
+    }
+    int saved = -1;
+};
 
 ALCdevice* AsDevice(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* AsContext(void* p) { return static_cast<ALCcontext*>(p); }
@@ -18,9 +54,14 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string* whyNot) 
         if (whyNot) *whyNot = reason;
         return nullptr;
     };
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    {
+        QuietStderr quiet;
+        device = alcOpenDevice(nullptr);
+        if (device) context = alcCreateContext(device, nullptr);
+    }
     if (!device) return say("no OpenAL output device");
-    ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);

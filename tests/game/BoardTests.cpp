@@ -504,6 +504,7 @@ TEST_P(BrokenBoard, IsReportedWithFileAndFieldAndTheGameGoesOn) {
         reported = error.what();  // data read when the game starts
     }
     for (const auto& message : capture.Messages(Engine::LogLevel::Error)) reported += message + "\n";
+    reported = TestSupport::AsInData(reported, world.DataFolder());
     EXPECT_NE(reported.find(c.expected), std::string::npos) << "reported: " << reported;
 }
 

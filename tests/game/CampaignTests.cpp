@@ -129,7 +129,7 @@ TEST_P(CampaignLevelTest, BootsAndFillsWithoutAWordInTheLog) {
         ASSERT_EQ(capture.Count(Engine::LogLevel::Error), 0u);
 
         const LevelData& data = *LevelBrain::Instance()->currentLevel;
-        ASSERT_EQ(data.dataFile, "data/" + GetParam().resource + ".json");
+        ASSERT_EQ(TestSupport::AsInData(data.dataFile, world.DataFolder()), "data/" + GetParam().resource + ".json");
         const LevelSenario* senario = LevelSenario::Instance();
         ASSERT_TRUE(senario && senario->firstArea);
         EXPECT_EQ(Quillmoor::Core::UI::UIBrain::Instance()->moveCountText->text,

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The game's command line, on the real binary: the help lists every option, a wrong option
-is named and exits 2, and a headless run keeps its terminal to what it is for.
+is named and exits 2, a headless run keeps its terminal to what it is for and writes no file,
+and a display with no X server behind it is a failed start (exit 3).
 
 usage: CommandLineTests.py path/to/siren-grid
 """
@@ -20,9 +21,12 @@ def Check(what, ok, detail=""):
         failures.append(f"{what}\n{detail}".rstrip())
 
 
-def Run(*arguments, home):
+def Run(*arguments, home, display=None):
     # A fresh home, so that the run reads no player's store and writes none.
     environment = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"))
+    if display is not None:
+        environment["DISPLAY"] = display
+        environment.pop("WAYLAND_DISPLAY", None)
     environment.pop("ALSOFT_LOGLEVEL", None)
     return subprocess.run([GAME, *arguments], env=environment, capture_output=True, text=True, timeout=60)
 
@@ -86,10 +90,26 @@ def CheckHeadless(home):
           all(line.startswith(("state: ", "analytics: ")) for line in verbose.stdout.splitlines()), Shown(verbose))
 
 
+def Files(home):
+    return sorted(os.path.relpath(os.path.join(folder, name), home)
+                  for folder, _, names in os.walk(home) for name in names)
+
+
+def CheckNoWindow(home):
+    # A display that points at no X server: the game says so, runs headless, exits 3.
+    result = Run(home=home, display=":97")
+    Check("a dead display exits 3", result.returncode == 3, Shown(result))
+    Check("a dead display says the window could not be opened",
+          "cannot open a window" in result.stderr and "running headless instead" in result.stderr, Shown(result))
+
+
 with tempfile.TemporaryDirectory(prefix="sg-command-line-") as home:
     CheckHelp(home)
     CheckWrongOptions(home)
     CheckHeadless(home)
+    CheckNoWindow(home)
+    # None of those runs may touch the player's folder: no store, no analytics log, no game log.
+    Check("headless runs write no file", Files(home) == [], "\n".join(Files(home)))
 
 for failure in failures:
     print(f"FAILED: {failure}\n", file=sys.stderr)

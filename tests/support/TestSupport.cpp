@@ -59,6 +59,13 @@ void SwipeOnScreen(Engine::HeadlessApp& app, const Engine::Object& car, Engine::
     app.Step(4);
 }
 
+std::string AsInData(std::string message, const std::filesystem::path& dataFolder) {
+    const std::string folder = dataFolder.generic_string();
+    for (size_t at = message.find(folder); !folder.empty() && at != std::string::npos; at = message.find(folder, at + 4))
+        message.replace(at, folder.size(), "data");
+    return message;
+}
+
 std::filesystem::path GameDataFolder() { return SG_DATA_DIR; }
 
 std::filesystem::path ScreenshotPath(const std::string& fileName) {
@@ -68,11 +75,11 @@ std::filesystem::path ScreenshotPath(const std::string& fileName) {
 }
 
 GameWorld::GameWorld() {
-    std::filesystem::copy(GameDataFolder(), data.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(GameDataFolder(), dataFolder, std::filesystem::copy_options::recursive);
 }
 
 void GameWorld::WriteData(const std::string& resourceName, const std::string& json) const {
-    data.Write(resourceName + ".json", json);
+    data.Write("data/" + resourceName + ".json", json);
 }
 
 void GameWorld::UseOneAreaLevel(const std::string& name, const nlohmann::json& area, const nlohmann::json& level) const {
@@ -94,7 +101,7 @@ void GameWorld::UseOneAreaLevel(const std::string& name, const nlohmann::json& a
 Engine::HeadlessApp& GameWorld::StartApp() {
     app.reset();
     Engine::HeadlessApp::Options options;
-    options.dataDir = data.Path();
+    options.dataDir = dataFolder;
     options.userDir = user.Path();
     app = std::make_unique<Engine::HeadlessApp>(std::move(options));
     StandInCars::Register(app->GetRegistry());

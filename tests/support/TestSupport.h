@@ -42,6 +42,10 @@ void TapUi(Engine::HeadlessApp& app, const Engine::Object& object);
 // frames and lifted, then four frames for the swipe to start.
 void SwipeOnScreen(Engine::HeadlessApp& app, const Engine::Object& car, Engine::Vec2 drag);
 
+// Messages name files by their real path; this writes a data folder's path in them as "data",
+// so that tests read alike whatever folder a copy of the data is in.
+std::string AsInData(std::string message, const std::filesystem::path& dataFolder);
+
 // The game's own data folder.
 std::filesystem::path GameDataFolder();
 // Where tests leave their pictures: screenshots/ of the build folder (made on first use).
@@ -68,10 +72,12 @@ public:
 
     Engine::HeadlessApp& App() { return *app; }
     const std::filesystem::path& UserFolder() const { return user.Path(); }
-    const std::filesystem::path& DataFolder() const { return data.Path(); }
+    const std::filesystem::path& DataFolder() const { return dataFolder; }
 
 private:
     TempFolder data{"data"};
+    // Named "data" as the game's own is, so that messages read alike: ".../data/Levels/...".
+    std::filesystem::path dataFolder = data.Path() / "data";
     TempFolder user{"user"};
     std::unique_ptr<Engine::HeadlessApp> app;
 };

@@ -231,7 +231,7 @@ TEST_F(AnimatorTest, UnknownNamesFromCodeWarnOnce) {
     Log::Capture capture;
     animator->SetTrigger("Jmup");
     EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
-    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Animator on 'car' (data/Animators/Car.json): no trigger \"Jmup\""));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "data/Animators/Car.json): no trigger \"Jmup\""));
     animator->Play("Nowhere");
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no state \"Nowhere\""));
     app.Step(10);
@@ -300,9 +300,10 @@ TEST_F(AnimatorTest, ABadControllerNamesTheFieldAndTheProblem) {
             assets.Load<AnimatorController>("Animators/Bad");
             ADD_FAILURE() << "read without an error";
         } catch (const DataError& error) {
-            EXPECT_EQ(error.file, "data/Animators/Bad.json");
+            EXPECT_EQ(TestSupport::AsInData(error.file, folder.Path() / "data"), "data/Animators/Bad.json");
             EXPECT_EQ(error.field, c.field);
-            EXPECT_NE(error.problem.find(c.problem), std::string::npos) << error.problem;
+            EXPECT_NE(TestSupport::AsInData(error.problem, folder.Path() / "data").find(c.problem), std::string::npos)
+                << error.problem;
         }
     }
 }

@@ -111,7 +111,8 @@ TEST(ComponentRegistry, ACheckSeesTheWholeTemplateAndAFailureLeavesNothing) {
         app.Spawn(TemplateRef{"Alike"});
         ADD_FAILURE() << "no error";
     } catch (const DataError& error) {
-        EXPECT_STREQ(error.what(), "data/Alike.json: children[0].components[0].value: the same as its partner's");
+        EXPECT_EQ(TestSupport::AsInData(error.what(), folder.Path() / "data"),
+                  "data/Alike.json: children[0].components[0].value: the same as its partner's");
     }
     EXPECT_EQ(Pair::awakened, 0);
     EXPECT_TRUE(app.GetScene().Roots().empty());

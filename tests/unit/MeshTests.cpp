@@ -307,7 +307,7 @@ TEST_F(ModelTest, BadFieldsNameFileAndField) {
             Load(std::string(R"({ "parts": [ )") + c.part + " ] }");
             ADD_FAILURE() << "no error";
         } catch (const DataError& error) {
-            EXPECT_EQ(error.file, "data/Models/Test.json");
+            EXPECT_EQ(TestSupport::AsInData(error.file, folder.Path()), "data/Models/Test.json");
             EXPECT_EQ(error.field, c.field);
         }
     }

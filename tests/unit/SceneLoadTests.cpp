@@ -68,8 +68,9 @@ TEST_F(SceneLoadTest, ABrokenSceneIsLoggedAndTheCurrentSceneStays) {
     EXPECT_TRUE(load->IsDone());
     EXPECT_TRUE(load->Failed());
     EXPECT_EQ(RootName(), "Boot");
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Loading the scene \"Broken\" failed: data/Broken.json: "
-                                                  "children[0].template: no template named \"Missing\""));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Loading the scene \"Broken\" failed: " +
+                                                      (folder.Path() / "data/Broken.json").generic_string() +
+                                                      ": children[0].template: no template named \"Missing\""));
 }
 
 }  // namespace

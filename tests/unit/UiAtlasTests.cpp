@@ -209,7 +209,7 @@ TEST(UiSpriteSource, BrokenFilesNameTheFileAndField) {
             assets.Load<SpriteSource>("sprites/Broken");
             ADD_FAILURE() << "no error for " << c.json;
         } catch (const DataError& error) {
-            EXPECT_EQ(error.file, "data/sprites/Broken.json");
+            EXPECT_EQ(TestSupport::AsInData(error.file, folder.Path()), "data/sprites/Broken.json");
             EXPECT_EQ(error.field, c.field) << error.what();
             EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos) << error.what();
         }

@@ -179,7 +179,7 @@ TEST(UiTemplates, AnUnknownSpriteInDataNamesTheFileAndField) {
         app.GetTemplates().Spawn("Templates/UiScreen");
         ADD_FAILURE() << "spawned with an unknown sprite";
     } catch (const DataError& error) {
-        EXPECT_EQ(error.file, "data/Templates/UiScreen.json");
+        EXPECT_EQ(TestSupport::AsInData(error.file, world.DataFolder()), "data/Templates/UiScreen.json");
         EXPECT_NE(error.field.find("sprite"), std::string::npos) << error.what();
         EXPECT_NE(error.problem.find("Buton"), std::string::npos) << error.what();
     }
