@@ -148,6 +148,24 @@ TEST_F(ScreenTest, FromTheLoadingScreenThroughEveryPanel) {
     Capture("fail");
 }
 
+// The fail card in the words of each way to lose.
+TEST_F(ScreenTest, TheFailCardSaysWhyForEachCause) {
+    BootGame(*app);
+    Step(3);
+    struct Case {
+        FailCause cause;
+        const char* name;
+    };
+    for (const Case& c : {Case{FailCause::HitOnTheExitRoad, "road-car"}, Case{FailCause::ConeCartHit, "cone-cart"}}) {
+        app->GetScene().FindObjectOfType<UI::UITemplate>()->RestartButton(true);
+        Step(3);
+        GameBrain::Instance()->FailLevel(c.cause);
+        Step(3);
+        Capture(std::string("fail-") + c.name);
+        EXPECT_GT(DistinctColors(), 8);
+    }
+}
+
 // A landscape window: the board in the middle, the ground and the road going on to both sides
 // (no bare bars), the HUD within the screen.
 TEST(LandscapeScreen, TheBoardStandsOnGroundThatFillsTheWindow) {
