@@ -4,26 +4,47 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/ui/FontCheck.h"
+
 // The one translation unit that holds the TrueType reader; static so it clashes with no other.
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
 namespace Engine {
+namespace {
+
+constexpr uint32_t LAST_CODEPOINT = 0x10FFFF;
+
+std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
 
 struct Font::Impl {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     float scale = 1.0f;
+
+    // The reader's glyph for a codepoint, or 0 (the missing glyph) where that is not a glyph of
+    // the font: its lookups take any int, and a cmap may name glyphs the font does not have.
+    int GlyphIndex(uint32_t codepoint) const {
+        if (codepoint > LAST_CODEPOINT) return 0;
+        const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+        return index > 0 && index < info.numGlyphs ? index : 0;
+    }
 };
 
-Font::Font(const std::filesystem::path& file) : impl(std::make_unique<Impl>()) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-    impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-    if (impl->data.size() < 12 || offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset))
-        throw std::runtime_error(file.string() + ": not a TrueType font");
+Font::Font(const std::filesystem::path& file) : Font(ReadFontFile(file), file.string()) {}
+
+Font::Font(std::vector<unsigned char> bytes, const std::string& name) : impl(std::make_unique<Impl>()) {
+    impl->data = std::move(bytes);
+    // The reader trusts the file's offsets: only a font that passed the check reaches it.
+    CheckFont(impl->data, name);
+    if (!stbtt_InitFont(&impl->info, impl->data.data(), 0)) throw std::runtime_error(name + ": not a TrueType font");
     impl->scale = stbtt_ScaleForPixelHeight(&impl->info, BAKE_PIXELS);
     int a = 0, d = 0, g = 0;
     stbtt_GetFontVMetrics(&impl->info, &a, &d, &g);
@@ -34,13 +55,11 @@ Font::Font(const std::filesystem::path& file) : impl(std::make_unique<Impl>()) {
 
 Font::~Font() = default;
 
-bool Font::HasGlyph(uint32_t codepoint) const {
-    return stbtt_FindGlyphIndex(&impl->info, static_cast<int>(codepoint)) != 0;
-}
+bool Font::HasGlyph(uint32_t codepoint) const { return impl->GlyphIndex(codepoint) != 0; }
 
 GlyphBitmap Font::Render(uint32_t codepoint) const {
     GlyphBitmap glyph;
-    const int index = stbtt_FindGlyphIndex(&impl->info, static_cast<int>(codepoint));
+    const int index = impl->GlyphIndex(codepoint);
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&impl->info, index, &advance, &bearing);
     glyph.advance = static_cast<float>(advance) * impl->scale;
@@ -61,8 +80,7 @@ GlyphBitmap Font::Render(uint32_t codepoint) const {
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl->info, static_cast<int>(left),
-                                                            static_cast<int>(right))) *
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl->info, impl->GlyphIndex(left), impl->GlyphIndex(right))) *
            impl->scale;
 }
 

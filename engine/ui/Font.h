@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -22,12 +23,16 @@ class Font {
 public:
     static constexpr float BAKE_PIXELS = 64.0f;
 
-    // Reads the font; throws std::runtime_error naming the file when it cannot be used.
+    // Reads the font; throws std::runtime_error naming the file when it cannot be used, damaged
+    // fonts included (see FontCheck).
     explicit Font(const std::filesystem::path& file);
+    // The same from the bytes of a file; `name` names it in errors.
+    Font(std::vector<unsigned char> bytes, const std::string& name);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    // Codepoints the font lacks have no glyph; Render draws them as the font's missing glyph.
     bool HasGlyph(uint32_t codepoint) const;
     GlyphBitmap Render(uint32_t codepoint) const;
     // Extra advance between two glyphs, in baking pixels.

@@ -57,7 +57,7 @@ UiAtlas::UiAtlas(Assets& assets) {
         descent = font->Descent();
         lineGap = font->LineGap();
     } catch (const std::exception& error) {
-        Log::Warning(std::string("UI font missing, texts draw nothing: ") + error.what());
+        Log::Warning(std::string("UI font unusable, texts draw nothing: ") + error.what());
     }
 
     std::vector<uint32_t> codepoints;

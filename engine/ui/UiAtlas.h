@@ -43,8 +43,8 @@ public:
     static constexpr const char* FONT_FILE = "fonts/DejaVuSans-Bold.ttf";
     static constexpr const char* SPRITE_FOLDER = "sprites/";
 
-    // Builds the atlas. A missing font or sprite folder is logged (text or sprites then draw
-    // nothing); a broken sprite file throws its DataError.
+    // Builds the atlas. A missing or damaged font and a missing sprite folder are logged (text or
+    // sprites then draw nothing); a broken sprite file throws its DataError.
     explicit UiAtlas(Assets& assets);
     ~UiAtlas();
 

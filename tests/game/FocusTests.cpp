@@ -39,7 +39,8 @@ protected:
     }
     std::vector<std::string> Playing() {
         std::vector<std::string> out;
-        for (const Engine::Voice* voice : Audio().Voices()) out.push_back(voice->clip->Name());
+        for (const Engine::Voice* voice : Audio().Voices())
+            out.push_back(TestSupport::AsInData(voice->clip->Name(), world.DataFolder()));
         return out;
     }
     void Tap(const std::string& name) {

@@ -23,7 +23,8 @@ protected:
     // The clip names of the voices playing, oldest first.
     std::vector<std::string> Playing() {
         std::vector<std::string> out;
-        for (const Engine::Voice* voice : Device().Voices()) out.push_back(voice->clip->Name());
+        for (const Engine::Voice* voice : Device().Voices())
+            out.push_back(TestSupport::AsInData(voice->clip->Name(), world.DataFolder()));
         return out;
     }
     void RemoveDefinitions() {

@@ -58,6 +58,12 @@ TEST(AudioClip, BrokenWavFilesNameTheFileAndTheProblem) {
         {"8-bit", with(34, {8, 0}), "8-bit samples"},
         {"six channels", with(22, {6, 0}), "6 channels"},
         {"chunk too long", with(40, {0xff, 0xff, 0, 0}), "runs past the end"},
+        {"chunk of nearly 4 GB", with(40, {0xf0, 0xff, 0xff, 0xff}), "runs past the end"},
+        {"cut inside the format", std::vector<uint8_t>(good.begin(), good.begin() + 30), "runs past the end"},
+        {"format of 8 bytes", with(16, {8, 0, 0, 0}), "the format chunk is too short"},
+        {"no sample rate", with(24, {0, 0, 0, 0}), "sample rate 0 Hz"},
+        {"sample rate past the ints", with(24, {0xff, 0xff, 0xff, 0xff}), "sample rate 4294967295 Hz"},
+        {"no samples", with(40, {0, 0, 0, 0}), "the data chunk holds no whole sample frame"},
         {"no data", std::vector<uint8_t>(good.begin(), good.begin() + 36), "no data chunk"},
         {"empty", {}, "not a RIFF/WAVE file"},
     };
@@ -73,6 +79,18 @@ TEST(AudioClip, BrokenWavFilesNameTheFileAndTheProblem) {
     EXPECT_THROW(AudioClip::LoadWav("/nonexistent/Missing.wav", "data/Missing.wav"), DataError);
 }
 
+// Chunks of odd size carry a pad byte; a data chunk may end inside a frame.
+TEST(AudioClip, OddChunksAreSkippedWithTheirPadAndPartFramesDropped) {
+    const std::vector<int16_t> samples = {1, -1, 2, -2, 3, -3, 4, -4};  // 4 stereo frames
+    std::vector<uint8_t> wav = AudioClip("four", 8000, 2, samples).EncodeWav();
+    const std::vector<uint8_t> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+    wav.insert(wav.begin() + 36, list.begin(), list.end());
+    wav[36 + list.size() + 4] = 14;  // the data chunk: three frames and a half
+    const AudioClipRef clip = AudioClip::ParseWav(wav, "data/x.wav");
+    EXPECT_EQ(clip->FrameCount(), 3u);
+    EXPECT_EQ(clip->Samples(), std::vector<int16_t>(samples.begin(), samples.begin() + 6));
+}
+
 TEST(AudioClip, DataNamesAClipByResourceAndAMissingOneIsAnError) {
     TestSupport::TempFolder data;
     const std::vector<uint8_t> bytes = Tone(0.1)->EncodeWav();
@@ -82,7 +100,7 @@ TEST(AudioClip, DataNamesAClipByResourceAndAMissingOneIsAnError) {
     Assets assets(data.Path());
     const Json node = Json::parse(R"({"good": "Sounds/Beep", "missing": "Sounds/Nope", "none": null})");
     const DataReader r(node, "data/Def.json", {}, &assets);
-    EXPECT_EQ(r.Get<AudioClipRef>("good")->Name(), "data/Sounds/Beep.wav");
+    EXPECT_EQ(TestSupport::AsInData(r.Get<AudioClipRef>("good")->Name(), data.Path()), "data/Sounds/Beep.wav");
     EXPECT_EQ(r.Get<AudioClipRef>("none"), nullptr);
     try {
         r.Get<AudioClipRef>("missing");
@@ -90,7 +108,8 @@ TEST(AudioClip, DataNamesAClipByResourceAndAMissingOneIsAnError) {
     } catch (const DataError& error) {
         EXPECT_EQ(error.file, "data/Def.json");
         EXPECT_EQ(error.field, "missing");
-        EXPECT_NE(error.problem.find("data/Sounds/Nope.wav"), std::string::npos) << error.what();
+        EXPECT_NE(TestSupport::AsInData(error.problem, data.Path()).find("data/Sounds/Nope.wav"), std::string::npos)
+            << error.what();
     }
 }
 
