@@ -64,8 +64,11 @@ void UITemplate::ChangeUI(const Engine::Ref<Engine::Object>& newUI) {
 void UITemplate::PauseButton() { GameBrain::Instance()->SetState(PauseState::Instance()); }
 
 void UITemplate::ResumeButton() {
-    GameBrain::Instance()->SetState(GamePlayState::Instance());
-    ChangeUI(gameplayParent);
+    // A play decided as the card opened (the last move's fail came in the same frame as the
+    // tap) goes back to its panel, not to a board that takes no swipes.
+    States::State* next = GameBrain::Instance()->StateAfterCover(GamePlayState::Instance());
+    GameBrain::Instance()->SetState(next);
+    if (next == GamePlayState::Instance()) ChangeUI(gameplayParent);
 }
 
 void UITemplate::NextLevelButton() {

@@ -204,6 +204,20 @@ TEST_F(LevelOutcomeTest, TheExitSirenStopsAtEveryEndOfTheDriveOff) {
     }
 }
 
+// The pause button tapped in the very frame the play is lost (its panel not shown yet): the
+// pause card's resume goes back to the fail panel, not to a board that takes no swipes.
+TEST_F(LevelOutcomeTest, APauseTappedAsThePlayIsLostResumesToItsPanel) {
+    Start({{"R1 R1 R1", "G1 B2 G1", "x  A  x"}});
+    GameBrain::Instance()->FailLevel();
+    App().GetScene().FindObjectOfType<Quillmoor::Core::UI::UITemplate>()->PauseButton();
+    App().Step(2);
+    EXPECT_STREQ(State(), "PauseState");
+    Tap("ResumeButton");
+    EXPECT_STREQ(State(), "LevelFailedState");
+    EXPECT_TRUE(Shown("FailPanel"));
+    EXPECT_FALSE(Shown("GameplayPanel"));
+}
+
 TEST_F(LevelOutcomeTest, AfterTheFirstDecisionNothingChangesOrReportsTheOutcome) {
     // A cone cart touches the ambulance standing on the second area's front line, after the win.
     Start({{"x  R1 x", "x  A  x"}, {"R1 x  x", "x  x  x"}});
