@@ -27,7 +27,7 @@ void UIBrain::OnChangeLevel() {
     if (upgradeSceneOpenButton) upgradeSceneOpenButton->SetActive(PrefsBrain::LevelNumber() > 2);
 }
 
-void UIBrain::ExecuteEmoji(const Engine::Object& target, Engine::ClipPlayer* emoji) {
+void UIBrain::ExecuteEmoji(Engine::Object& target, Engine::ClipPlayer* emoji) {
     const Engine::Camera* camera = Engine::Camera::Main();
     if (!camera || !emoji) return;
     // A unit towards the front line of the object: the pop-up sits just above it on the screen.
@@ -36,7 +36,7 @@ void UIBrain::ExecuteEmoji(const Engine::Object& target, Engine::ClipPlayer* emo
     if (auto* rect = pop.GetComponent<Engine::RectTransform>()) {
         ScreenFollower* follower = pop.GetComponent<ScreenFollower>();
         if (!follower) follower = pop.AddComponent<ScreenFollower>();
-        follower->target = Engine::Ref<Engine::Object>(const_cast<Engine::Object*>(&target));
+        follower->target = Engine::Ref<Engine::Object>(&target);
         follower->worldOffset = offset;
         const Engine::Vec3 screen = camera->WorldToScreenPoint(target.GetTransform().Position() + offset);
         rect->SetScreenPosition(screen.z > 0.0f ? Engine::Vec2(screen) : Engine::Vec2(-100000.0f));
@@ -47,12 +47,12 @@ void UIBrain::ExecuteEmoji(const Engine::Object& target, Engine::ClipPlayer* emo
     emoji->SetTime(0.0);
 }
 
-void UIBrain::ExcecuteAmbulanceEmoji(const Engine::Object& targetAmbulance) {
+void UIBrain::ExcecuteAmbulanceEmoji(Engine::Object& targetAmbulance) {
     const Engine::Ref<Engine::ClipPlayer> pick = Scripts::Utilities::RandomUtility::RandomItem(ambulanceEmojies);
     if (Engine::ClipPlayer* emoji = pick.Get()) ExecuteEmoji(targetAmbulance, emoji);
 }
 
-void UIBrain::ExecuteAngryEmoji(const Engine::Object& targetCar) {
+void UIBrain::ExecuteAngryEmoji(Engine::Object& targetCar) {
     ExecuteEmoji(targetCar, angryEmoji.Get());
 }
 

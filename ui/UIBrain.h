@@ -40,11 +40,11 @@ public:
 
     // A pop-up over an object of the world, started over if it is still running. It stays over
     // the object's screen point while it plays (the object may move, the camera too).
-    void ExecuteEmoji(const Engine::Object& target, Engine::ClipPlayer* emoji);
+    void ExecuteEmoji(Engine::Object& target, Engine::ClipPlayer* emoji);
     // Over the ambulance when it waits too long (a random one of the list).
-    void ExcecuteAmbulanceEmoji(const Engine::Object& targetAmbulance);
+    void ExcecuteAmbulanceEmoji(Engine::Object& targetAmbulance);
     // Over a car that bumped into another.
-    void ExecuteAngryEmoji(const Engine::Object& targetCar);
+    void ExecuteAngryEmoji(Engine::Object& targetCar);
 
     void Start() override;
     void OnDestroy() override;
