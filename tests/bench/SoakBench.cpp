@@ -3,7 +3,9 @@
 //                                        decided levels less that after 100, per 1,000 levels
 // The two runs are the soak runner's, with one seed: a run is the same frame for frame however
 // long it lasts, so the shorter one ends where the longer one passes its 100th level. The bot
-// keeps only its last 1,000 actions, so what grows is the game's.
+// keeps only its last 1,000 actions, so what grows is the game's. The runner gives the
+// allocator's free pages back before it reads its memory: without that the figure follows the
+// busiest level played so far, not what is still held.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -5,6 +5,7 @@
 //       the run a log was written by, again
 // On a break it prints the seed, the break and the last 50 actions, and writes the log
 // (to FILE, or soak-<seed>.log in the current folder). Exit code 0 without a break, 1 with one.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
     Soak::SoakBot bot(seed, start);
     const bool clean = bot.Run(levels, frames);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    // The allocator keeps freed pages of the run's busiest level; handing them back first makes
+    // the figure what the game and the bot still hold, so that growth in it is growth in them.
+    malloc_trim(0);
     const long rssEnd = ResidentKiB();
     const Soak::Figures& f = bot.GetFigures();
 
