@@ -5,7 +5,7 @@
 
 namespace Quillmoor::Core::UI {
 
-void ScreenFollower::LateUpdate() {
+void ScreenFollower::Place() {
     const Engine::Camera* camera = Engine::Camera::Main();
     const Engine::Object* anchor = target.Get();
     auto* rect = GetObject().GetComponent<Engine::RectTransform>();

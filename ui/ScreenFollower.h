@@ -15,7 +15,9 @@ public:
     // Added to the target's world position.
     Engine::Vec3 worldOffset{0.0f};
 
-    void LateUpdate() override;
+    // Puts it over the target now (LateUpdate does every frame).
+    void Place();
+    void LateUpdate() override { Place(); }
 };
 
 }  // namespace Quillmoor::Core::UI

@@ -33,13 +33,12 @@ void UIBrain::ExecuteEmoji(Engine::Object& target, Engine::ClipPlayer* emoji) {
     // A unit towards the front line of the object: the pop-up sits just above it on the screen.
     const Engine::Vec3 offset(0, 0, 1);
     Engine::Object& pop = emoji->GetObject();
-    if (auto* rect = pop.GetComponent<Engine::RectTransform>()) {
+    if (pop.GetComponent<Engine::RectTransform>()) {
         ScreenFollower* follower = pop.GetComponent<ScreenFollower>();
         if (!follower) follower = pop.AddComponent<ScreenFollower>();
         follower->target = Engine::Ref<Engine::Object>(&target);
         follower->worldOffset = offset;
-        const Engine::Vec3 screen = camera->WorldToScreenPoint(target.GetTransform().Position() + offset);
-        rect->SetScreenPosition(screen.z > 0.0f ? Engine::Vec2(screen) : Engine::Vec2(-100000.0f));
+        follower->Place();
     } else {
         pop.GetTransform().SetPosition(camera->WorldToScreenPoint(target.GetTransform().Position() + offset));
     }

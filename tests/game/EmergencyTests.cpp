@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,30 +40,9 @@ protected:
     // area's rows; more fields of the last area. No random cars: every empty cell is "x".
     void Start(const std::vector<std::string>& rows, const std::vector<std::string>& second = {}, int moves = 10,
                const Json& lastArea = Json::object()) {
-        Json areas = Json::array({{{"rows", rows}, {"spaceColumn", 2.4}, {"spaceRow", 3.4}}});
-        if (!second.empty())
-            areas.push_back({{"rows", second}, {"spaceColumn", 2.4}, {"spaceRow", 3.4}, {"origin", {0, 0, 40}}});
-        areas.back().update(lastArea);
-        const Json board = {{"name", "Drive"},
-                            {"components", {{{"type", "LevelSenario"}}, {{"type", "BoardLayout"}, {"areas", areas}}}}};
-        Vec2i start{0, 0};
-        for (size_t y = 0; y < rows.size(); ++y) {
-            size_t column = 0;
-            std::string cell;
-            std::istringstream cells(rows[y]);
-            while (cells >> cell) {
-                if (cell == "A") start = {static_cast<int>(column), static_cast<int>(y)};
-                ++column;
-            }
-        }
-        const Json level = {{"levelNameType", "Id"},    {"levelName", "Drive"},
-                            {"prefab", "Levels/Drive_Board"}, {"usableColors", {"Red"}},
-                            {"usableTypes", {"Level1"}}, {"emergencyCarStartPoint", {start.x, start.y}},
-                            {"yCoordsSafeAreaStart", 0}, {"minSpaceCount", {0, 1}},
-                            {"maxMoveCount", moves}};
-        world.WriteData("Levels/Drive_Board", board.dump());
-        world.WriteData("Levels/Drive_Level", level.dump());
-        world.WriteData("Level Settings", R"({"Levels": ["Levels/Drive_Level"]})");
+        std::vector<std::vector<std::string>> areas{rows};
+        if (!second.empty()) areas.push_back(second);
+        world.UseAreasLevel("Drive", areas, moves, lastArea);
         Engine::Random::Seed(1);
         world.Boot();
         world.App().Step(2);
@@ -413,12 +391,7 @@ TEST_F(EmergencyTest, ACameraFreeSlotLetsTheCameraGo) {
 
 // A stand-in hazard of the given tag at a slot, its box reaching into the ambulance's way.
 Engine::Object* Hazard(Engine::Scene& scene, const std::string& tag, const CarSlot& at) {
-    Engine::Object* object = scene.CreateObject(tag);
-    object->SetTag(tag);
-    object->GetTransform().SetPosition(at.GetObject().GetTransform().Position() + Engine::Vec3(0, 0.5f, 0));
-    object->AddComponent<Engine::BoxCollider>()->SetSize({0.8f, 1, 0.8f});
-    if (tag == "Obstacle") object->AddComponent<PatrolObstacle>()->canMove = false;
-    return object;
+    return TestSupport::PlaceHazard(scene, tag, at.GetObject());
 }
 
 TEST_F(EmergencyTest, AnObstacleIgnoresTheWaitingAmbulanceAndWrecksADrivingOne) {

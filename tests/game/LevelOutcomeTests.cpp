@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
-#include "engine/physics/BoxCollider.h"
 #include "support/TestSupport.h"
 #include "ui/UIBrain.h"
 #include "ui/UITemplate.h"
@@ -46,30 +44,7 @@ protected:
     // A board of these areas (each a list of rows, front line first; "A" in the first), the
     // last area's extra fields, and the moves. No random cars: every empty cell is "x".
     void Start(const std::vector<std::vector<std::string>>& areas, int moves = 10, const Json& lastArea = Json::object()) {
-        Json list = Json::array();
-        for (size_t i = 0; i < areas.size(); ++i) {
-            Json area = {{"rows", areas[i]}, {"spaceColumn", 2.4}, {"spaceRow", 3.4}};
-            if (i > 0) area["origin"] = {0, 0, 40};
-            list.push_back(area);
-        }
-        list.back().update(lastArea);
-        Vec2i start{0, 0};
-        for (size_t y = 0; y < areas[0].size(); ++y) {
-            std::istringstream cells(areas[0][y]);
-            std::string cell;
-            for (int x = 0; cells >> cell; ++x)
-                if (cell == "A") start = {x, static_cast<int>(y)};
-        }
-        const Json board = {{"name", "Outcome"},
-                            {"components", {{{"type", "LevelSenario"}}, {{"type", "BoardLayout"}, {"areas", list}}}}};
-        const Json level = {{"levelNameType", "Id"},        {"levelName", "Outcome"},
-                            {"prefab", "Levels/Outcome_Board"}, {"usableColors", {"Red"}},
-                            {"usableTypes", {"Level1"}},    {"emergencyCarStartPoint", {start.x, start.y}},
-                            {"yCoordsSafeAreaStart", 0},    {"minSpaceCount", {0, 1}},
-                            {"maxMoveCount", moves}};
-        world.WriteData("Levels/Outcome_Board", board.dump());
-        world.WriteData("Levels/Outcome_Level", level.dump());
-        world.WriteData("Level Settings", R"({"Levels": ["Levels/Outcome_Level"]})");
+        world.UseAreasLevel("Outcome", areas, moves, lastArea);
         Engine::Random::Seed(1);
         world.Boot();
         EnterLevel();
@@ -118,14 +93,8 @@ protected:
             if (holder.data->audioName == "AmbulanceLongMove") return holder.audioSource->IsPlaying();
         return false;
     }
-    // A stand-in hazard of that tag where the object stands now, reaching into it.
     Engine::Object* HazardAt(const std::string& tag, const Engine::Object& at) {
-        Engine::Object* object = App().GetScene().CreateObject(tag);
-        object->SetTag(tag);
-        object->GetTransform().SetPosition(at.GetTransform().Position() + Engine::Vec3(0, 0.5f, 0));
-        object->AddComponent<Engine::BoxCollider>()->SetSize({0.8f, 1, 0.8f});
-        if (tag == "Obstacle") object->AddComponent<PatrolObstacle>()->canMove = false;
-        return object;
+        return TestSupport::PlaceHazard(App().GetScene(), tag, at);
     }
     // The car in front moves out of the lane; the ambulance drives to the front line (and off
     // the board, on a level of one area).

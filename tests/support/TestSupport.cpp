@@ -2,8 +2,11 @@
 
 #include <fstream>
 #include <random>
+#include <sstream>
 
+#include "board/PatrolObstacle.h"
 #include "core/GameBoot.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
@@ -59,6 +62,15 @@ void SwipeOnScreen(Engine::HeadlessApp& app, const Engine::Object& car, Engine::
     app.Step(4);
 }
 
+Engine::Object* PlaceHazard(Engine::Scene& scene, const std::string& tag, const Engine::Object& at) {
+    Engine::Object* object = scene.CreateObject(tag);
+    object->SetTag(tag);
+    object->GetTransform().SetPosition(at.GetTransform().Position() + Engine::Vec3(0, 0.5f, 0));
+    object->AddComponent<Engine::BoxCollider>()->SetSize({0.8f, 1, 0.8f});
+    if (tag == "Obstacle") object->AddComponent<GAME::Scripts::PatrolObstacle>()->canMove = false;
+    return object;
+}
+
 std::string AsInData(std::string message, const std::filesystem::path& dataFolder) {
     const std::string folder = dataFolder.generic_string();
     for (size_t at = message.find(folder); !folder.empty() && at != std::string::npos; at = message.find(folder, at + 4))
@@ -95,6 +107,35 @@ void GameWorld::UseOneAreaLevel(const std::string& name, const nlohmann::json& a
     levelData.merge_patch(level);
     WriteData("Levels/" + name + "_Board", board.dump());
     WriteData("Levels/" + name + "_Level", levelData.dump());
+    WriteData("Level Settings", Json{{"Levels", {"Levels/" + name + "_Level"}}}.dump());
+}
+
+void GameWorld::UseAreasLevel(const std::string& name, const std::vector<std::vector<std::string>>& areas, int moves,
+                              const nlohmann::json& lastArea) const {
+    using Json = nlohmann::json;
+    Json list = Json::array();
+    for (size_t i = 0; i < areas.size(); ++i) {
+        Json area = {{"rows", areas[i]}, {"spaceColumn", 2.4}, {"spaceRow", 3.4}};
+        if (i > 0) area["origin"] = {0, 0, 40};
+        list.push_back(area);
+    }
+    list.back().update(lastArea);
+    Engine::Vec2i start{0, 0};
+    for (size_t y = 0; y < areas.front().size(); ++y) {
+        std::istringstream cells(areas.front()[y]);
+        std::string cell;
+        for (int x = 0; cells >> cell; ++x)
+            if (cell == "A") start = {x, static_cast<int>(y)};
+    }
+    const Json board = {{"name", name},
+                        {"components", {{{"type", "LevelSenario"}}, {{"type", "BoardLayout"}, {"areas", list}}}}};
+    const Json level = {{"levelNameType", "Id"},         {"levelName", name},
+                        {"prefab", "Levels/" + name + "_Board"}, {"usableColors", {"Red"}},
+                        {"usableTypes", {"Level1"}},     {"emergencyCarStartPoint", {start.x, start.y}},
+                        {"yCoordsSafeAreaStart", 0},     {"minSpaceCount", {0, 1}},
+                        {"maxMoveCount", moves}};
+    WriteData("Levels/" + name + "_Board", board.dump());
+    WriteData("Levels/" + name + "_Level", level.dump());
     WriteData("Level Settings", Json{{"Levels", {"Levels/" + name + "_Level"}}}.dump());
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,10 @@ void TapUi(Engine::HeadlessApp& app, const Engine::Object& object);
 // frames and lifted, then four frames for the swipe to start.
 void SwipeOnScreen(Engine::HeadlessApp& app, const Engine::Object& car, Engine::Vec2 drag);
 
+// A stand-in hazard of that tag ("Obstacle": a halted cone cart, "ExtraRoadCar") where the object
+// stands now, its box reaching into a car or the ambulance there.
+Engine::Object* PlaceHazard(Engine::Scene& scene, const std::string& tag, const Engine::Object& at);
+
 // Messages name files by their real path; this writes a data folder's path in them as "data",
 // so that tests read alike whatever folder a copy of the data is in.
 std::string AsInData(std::string message, const std::filesystem::path& dataFolder);
@@ -63,6 +68,11 @@ public:
     // its data "Levels/<name>_Level": red Level1 fill, the rows from the back one free of random
     // cars, 0 or no empty slots, 10 moves, unless `level` says otherwise.
     void UseOneAreaLevel(const std::string& name, const nlohmann::json& area, const nlohmann::json& level) const;
+    // Makes the campaign this one level (before Boot): a board of one or two areas, each a list
+    // of rows (the second at (0, 0, 40)), the ambulance at the first area's "A", `lastArea`'s
+    // fields added to the last area; no random car behind the front line, `moves` moves.
+    void UseAreasLevel(const std::string& name, const std::vector<std::vector<std::string>>& areas, int moves,
+                       const nlohmann::json& lastArea) const;
     // Starts a fresh app on the copy, keeping the user folder (so a second Boot is a relaunch).
     Engine::HeadlessApp& StartApp();
     // StartApp, then brings the game scene up.
