@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "board/BoardModel.h"
 #include "engine/assets/Assets.h"
 
 namespace GAME::Scripts {
@@ -71,6 +72,9 @@ void ReadRows(const Engine::DataReader& area, BoardAreaPlan& plan, bool isFirst)
         plan.cells.push_back(std::move(cells));
     }
     plan.rowCount = static_cast<int>(plan.cells.size());
+    if (!GAME::Board::BoardArea::Fits(plan.columnCount, plan.rowCount))
+        rows.Fail("an area of " + GridSize(plan) + " slots is larger than a board may be (at most " +
+                  std::to_string(GAME::Board::MAX_SLOTS) + " slots)");
     if (isFirst && !haveStart) rows.Fail("the first area has no ambulance start \"A\"");
 }
 

@@ -37,6 +37,12 @@ using Quillmoor::Core::Sounds::SoundBrain;
 
 Car* AsCar(ICar* car) { return dynamic_cast<Car*>(car); }
 
+// The running level's board model, or null (a car spawned outside a level).
+LiveBoard* Live() {
+    LevelSenario* senario = LevelSenario::Instance();
+    return senario ? &senario->Live() : nullptr;
+}
+
 // Sets a body's dent weight from a blend value of 0 to 100.
 void SetDent(ICar* car, int index, float value) {
     if (!car) return;
@@ -81,15 +87,10 @@ void Car::StartMove(std::shared_ptr<CarCallback> callback, Vec2i direction) {
 void Car::CompleteMove() {
     CarSlot* to = targetSlot.Get();
     CarSlot* from = lastSlot.Get();
-    if (!to) return;
+    LiveBoard* board = Live();
+    if (!to || !from || !board) return;
     GetObject().GetTransform().SetParent(&to->GetObject().GetTransform(), true);
-    if (from) from->myCar.Reset();
-    to->myCar = Engine::Ref<ICar>(this);
-    mySlot = targetSlot;
-    if (from) from->isBusy = false;
-    to->isBusy = false;
-    isBusy = false;
-    GameEvents::OnCarMoveEnd.Raise();
+    board->EndMove(*from, *to, *this);
 }
 
 // --- Destroy --------------------------------------------------------------------------------
@@ -134,11 +135,10 @@ void Car::DestroyCars(std::shared_ptr<CarCallback> callback, Vec2i direction) {
     auto firstBlend = std::make_shared<float>(0.0f);
     auto secondBlend = std::make_shared<float>(0.0f);
     Engine::Ref<ICar> firstRef(this), secondRef(second);
-    // The vanishing ends when both slots are free (the second is let go last): only then may
-    // the ambulance look for its way, or it would miss a lane the second car opens.
-    auto slotsHeld = std::make_shared<int>(2);
-    auto releaseSlot = [slotsHeld] {
-        if (--*slotsHeld == 0) GameEvents::OnCarMergeEnd.Raise();
+    // Each car frees its slot as it is gone; the board ends the vanishing once both are free, so
+    // the ambulance does not miss a lane the second car opens.
+    auto release = [](const Engine::Ref<CarSlot>& slot, const Engine::Ref<CarSlot>& partner) {
+        if (LiveBoard* board = Live()) board->VanishHalf(slot, partner);
     };
 
     NewSequence(this)
@@ -155,13 +155,9 @@ void Car::DestroyCars(std::shared_ptr<CarCallback> callback, Vec2i direction) {
         .Append(Engine::Tweens::Scale(&first, Vec3(0.0f), 0.13f).SetEase(Engine::Ease::Linear))
         .Join(Engine::Tweens::Move(&first, p2, 0.07f).SetEase(Engine::Ease::Linear))
         .AppendInterval(0.03f)
-        .OnComplete([callback, this, releaseSlot] {
-            if (CarSlot* slot = callback->firstSlot.Get()) {
-                slot->isBusy = false;
-                slot->myCar.Reset();
-            }
+        .OnComplete([callback, this, release] {
             Engine::App::Current().GetScene().Destroy(&GetObject());
-            releaseSlot();
+            release(callback->firstSlot, callback->secondSlot);
         });
 
     NewSequence(second)
@@ -176,13 +172,9 @@ void Car::DestroyCars(std::shared_ptr<CarCallback> callback, Vec2i direction) {
         .Join(Engine::Tweens::Scale(&secondObject, secondScale * 1.05f, 0.1f).SetDelay(0.05f))
         .Append(Engine::Tweens::Scale(&secondObject, Vec3(0.0f), 0.13f).SetEase(Engine::Ease::Linear))
         .AppendInterval(0.07f)
-        .OnComplete([callback, secondRef, releaseSlot] {
-            if (CarSlot* slot = callback->secondSlot.Get()) {
-                slot->isBusy = false;
-                slot->myCar.Reset();
-            }
+        .OnComplete([callback, secondRef, release] {
             if (ICar* car = secondRef.Get()) Engine::App::Current().GetScene().Destroy(&car->GetObject());
-            releaseSlot();
+            release(callback->secondSlot, callback->firstSlot);
         });
 }
 
@@ -194,10 +186,7 @@ void Car::StartMerge(std::shared_ptr<CarCallback> callback, Vec2i direction) {
     ICar* second = callback->SecondCar();
     CarSlot* secondSlot = callback->secondSlot.Get();
     if (!second || !secondSlot) return;
-    secondSlot->HoldForAction();
-    second->HoldForAction();
-    if (CarSlot* slot = mySlot.Get()) slot->HoldForAction();
-    HoldForAction();
+    if (LiveBoard* board = Live()) board->StartMerge(*callback);
     if (auto* animator = RootAnimator()) animator->SetEnabled(false);
     if (Car* other = AsCar(second))
         if (auto* animator = other->RootAnimator()) animator->SetEnabled(false);
@@ -249,7 +238,7 @@ void Car::OnSetNextCarPoint() {
     if (Car* created = AsCar(newCar))
         if (Engine::Object* body = created->Body())
             if (auto* renderer = body->GetComponent<Engine::MeshRenderer>()) renderer->SetEnabled(false);
-    newCar->HoldForAction();
+    LiveBoard::ShowJoiningHeld(*newCar);
     if (Car* created = AsCar(newCar)) created->_callBackHolder = _callBackHolder;
     spawnedCar = Engine::Ref<ICar>(newCar);
     newCar->SetAnimEventTriggerCar(newCar);
@@ -271,9 +260,6 @@ void Car::OnMergeAnimPoint() {
         if (Engine::Object* body = car->Body())
             if (auto* renderer = body->GetComponent<Engine::MeshRenderer>()) renderer->SetEnabled(true);
     created->GetObject().GetTransform().SetParent(&secondSlot->GetObject().GetTransform(), true);
-    created->mySlot = Engine::Ref<CarSlot>(secondSlot);
-    firstSlot->myCar.Reset();
-    secondSlot->myCar = Engine::Ref<ICar>(created);
     Vec3 middle = secondSlot->GetObject().GetTransform().Position();
     if (first && second)
         middle = (first->GetObject().GetTransform().Position() + second->GetObject().GetTransform().Position()) * 0.5f;
@@ -284,18 +270,15 @@ void Car::OnMergeAnimPoint() {
     auto& scene = Engine::App::Current().GetScene();
     if (first) scene.Destroy(&first->GetObject());
     if (second) scene.Destroy(&second->GetObject());
-    firstSlot->isBusy = false;
-    firstSlot->myCar.Reset();
-    GameEvents::OnCarMergeEnd.Raise();
+    // The new car stands in the second slot, held until its clip ends; the first slot is free.
+    if (LiveBoard* board = Live()) board->MergePoint(*callback, *created);
 }
 
 void Car::CompleteMerge() {
     Engine::Log::Info("CompleteMerge");
     // The first slot was freed at the merge point and may be another's by now (the ambulance
-    // drives through an empty slot at once): only the new car's slot is let go here.
-    if (_callBackHolder)
-        if (CarSlot* slot = _callBackHolder->secondSlot.Get()) slot->isBusy = false;
-    isBusy = false;
+    // drives through an empty slot at once): only the new car and its slot are let go here.
+    if (LiveBoard* board = Live(); board && _callBackHolder) board->CompleteMerge(*_callBackHolder);
 }
 
 void Car::TriggerAnimation(const std::string& targetAnimation) {
@@ -314,7 +297,7 @@ void Car::SetAnimEventTriggerCar(ICar* targetCar) {
 void Car::StartHitOtherCar(std::shared_ptr<CarCallback> callback, Vec2i direction) {
     targetSlot = callback->secondSlot;
     ICar* other = callback->SecondCar();
-    SetBumpBusy(targetSlot.Get(), true);
+    if (LiveBoard* board = Live(); board && mySlot) board->StartBump(*mySlot, targetSlot.Get());
     const BumpTriggers triggers = BumpTriggers::For(direction);
     GameEvents::OnCarHitStart.Raise();
     if (auto* animator = RootAnimator()) animator->SetTrigger(triggers.hitTo);
@@ -334,7 +317,7 @@ void Car::StartHitOtherCar(std::shared_ptr<CarCallback> callback, Vec2i directio
 }
 
 void Car::CompleteHitOtherCar() {
-    SetBumpBusy(targetSlot.Get(), false);
+    if (LiveBoard* board = Live(); board && mySlot) board->EndBump(*mySlot, targetSlot.Get());
     GameEvents::OnCarHitEnd.Raise();
 }
 
@@ -343,15 +326,14 @@ void Car::CompleteHitOtherCar() {
 void Car::OnTriggerEnter(Engine::Object& other) {
     if (other.GetTag() != "Obstacle" || !isBusy) return;
     // A level already decided (the ambulance is through, or another car was thrown) is not lost
-    // again; a contact decides it, so the ambulance no longer drives on to a win.
+    // again; a contact decides it, so the ambulance no longer drives on to a win. The car is
+    // let go; its move still ends where it was going.
     LevelSenario* senario = LevelSenario::Instance();
-    if (senario && senario->isLevelCompleted) return;
-    if (senario) senario->isLevelCompleted = true;
+    if (senario && !senario->Live().ThrowCar(*this)) return;
     GameEvents::OnCarHitObstacle.Raise();
     if (auto* patrol = other.GetComponent<PatrolObstacle>()) patrol->canMove = false;
     _sequence.Kill();
     _tweener.Kill();
-    isBusy = false;
     Engine::Ref<Engine::Object> obstacle(&other);
     // Half a second later the car is thrown off the board; the level fails after a second.
     Engine::Tweens::DelayedCall(this, 0.5f, [this, obstacle] {

@@ -11,11 +11,13 @@ class CarSlot : public Engine::Component {
 public:
     // (column x, row y) in its area; row 0 is the front line.
     Engine::Vec2i myCoords{0, 0};
+    // The car standing here, and the two flags below, show the board model (LiveBoard writes
+    // them; everything else reads them).
     Engine::Ref<ICar> myCar;
     // An action that involves the slot is running, or a tutorial has locked it; no other action
     // touches it.
     bool isBusy = false;
-    // The busy flag is a tutorial's lock, not an action's: an unlock may clear it.
+    // The busy flag is a tutorial's lock, not an action's.
     bool tutorialLocked = false;
     // The slot may get a random car when the level is filled.
     bool canSpawnOnAwake = true;
@@ -23,13 +25,6 @@ public:
     bool cameraFreePoint = false;
     // A car may move into the slot while it is empty.
     bool canMoveCar = true;
-
-    // An action takes the slot: busy until the action clears it, whatever a tutorial unlocks
-    // meanwhile. A lock the slot had is the action's to end.
-    void HoldForAction() {
-        isBusy = true;
-        tutorialLocked = false;
-    }
 };
 
 }  // namespace GAME::Scripts

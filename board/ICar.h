@@ -1,7 +1,7 @@
 #pragma once
 // ICar: what the board asks of a car: the ordinary cars and the ambulance. A resolved swipe
-// hands one of the four actions to the swiped car; the car animates it, changes the grid at the
-// fixed points of its animation and clears the busy flags.
+// hands one of the four actions to the swiped car; the car animates it and reports the fixed
+// points of its animation to the board model (LiveBoard), which changes the grid and the holds.
 #include <memory>
 #include <string>
 
@@ -20,10 +20,11 @@ class ICar : public Engine::Component {
 public:
     Enum_CarColor carColor = Enum_CarColor::Red;
     Enum_CarType carType = Enum_CarType::Level1;
+    // The slot and the two flags below show the board model (LiveBoard writes them).
     Engine::Ref<CarSlot> mySlot;
     // An action of the car is running, or a tutorial has locked it.
     bool isBusy = false;
-    // The busy flag is a tutorial's lock, not an action's: an unlock may clear it.
+    // The busy flag is a tutorial's lock, not an action's.
     bool tutorialLocked = false;
     // The body: its dent weights and world bounds drive the destroy animation.
     Engine::Ref<Engine::MorphMeshRenderer> carBody;
@@ -40,20 +41,10 @@ public:
     virtual void TriggerAnimation(const std::string& targetAnimation) = 0;
     virtual void SetAnimEventTriggerCar(ICar* targetCar) = 0;
     // A bump has taken this car in (as the swiped car or the bumped one) or let it go; told once
-    // every flag of the bump is set or cleared.
+    // every hold of the bump is taken or freed.
     virtual void OnBumpHold(bool) {}
 
-    // An action takes the car: busy until the action clears it, whatever a tutorial unlocks
-    // meanwhile. A lock the car had is the action's to end.
-    void HoldForAction() {
-        isBusy = true;
-        tutorialLocked = false;
-    }
-
 protected:
-    // A bump holds this car, its slot, the bumped slot and its car busy until the clip ends.
-    void SetBumpBusy(CarSlot* bumped, bool busy);
-
     // The action a merge works on, kept until the merge has completed.
     std::shared_ptr<CarCallback> _callBackHolder;
 };

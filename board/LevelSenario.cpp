@@ -91,21 +91,18 @@ void CheckSpaceCount(const LevelData& data, size_t candidates) {
                                     std::to_string(candidates) + " slots of the first area may get a random car");
 }
 
-// A back-row car starts a little behind its slot and slides in; the slot and the car are busy
+// A back-row car starts a little behind its slot and slides in; the slot and the car are held
 // until it stands.
-void SlideIn(CarSlot& slot) {
+void SlideIn(LevelSenario& senario, CarSlot& slot) {
     ICar* car = slot.myCar.Get();
-    slot.HoldForAction();
-    car->HoldForAction();
+    senario.Live().StartSlide(slot);
     Engine::Transform& transform = car->GetTransform();
     transform.SetPosition(transform.Position() + Engine::Vec3(0.0f, 0.0f, -SLIDE_DISTANCE));
     const Engine::Ref<CarSlot> slotRef = &slot;
-    const Engine::Ref<ICar> carRef = car;
     Engine::Tweens::MoveLocal(&car->GetObject(), Engine::Vec3(0.0f), SLIDE_SECONDS)
         .SetEase(Engine::Ease::OutSine)
-        .OnComplete([slotRef, carRef] {
-            if (CarSlot* s = slotRef.Get()) s->isBusy = false;
-            if (ICar* c = carRef.Get()) c->isBusy = false;
+        .OnComplete([senarioRef = Engine::Ref<LevelSenario>(&senario), slotRef] {
+            if (LevelSenario* s = senarioRef.Get()) s->Live().EndSlide(slotRef);
         });
 }
 
@@ -145,6 +142,8 @@ void LevelSenario::FillPuzzle() {
     // are counted before anything is spawned.
     std::vector<Engine::Ref<CarSlot>> candidates = FillCandidates(*area, start, data);
     CheckSpaceCount(data, candidates.size());
+    const BoardLayout* layout = GetObject().GetComponent<BoardLayout>();
+    board.LayOut(layout ? &layout->Plans() : nullptr);
 
     ICar* ambulance = CarTemplates::SpawnInSlot(CarTemplates::Settings()->EmergencyCarPrefabs.front(), *start);
     Engine::Transform& placement = ambulance->GetTransform();
@@ -152,8 +151,7 @@ void LevelSenario::FillPuzzle() {
     placement.SetPosition({spawned.x, 0.0f, spawned.z - 2.0f});
     Emergency = ambulance;
     OnEmergencySpawned.Raise();
-    start->myCar = ambulance;
-    ambulance->mySlot = start;
+    board.Place(*start, *ambulance);
     // It drives itself in from two units behind its slot; an ambulance of another kind (the
     // tests' stand-ins) just stands in it.
     if (auto* emergency = dynamic_cast<GAME::Scripts::Emergency*>(ambulance))
@@ -167,7 +165,7 @@ void LevelSenario::FillPuzzle() {
     for (const Engine::Ref<CarSlot>& slot : candidates) {
         const Enum_CarType type = RandomUtility::RandomItem(data.usableTypes);
         const Enum_CarColor color = RandomUtility::RandomItem(data.usableColors);
-        CarTemplates::PlaceInSlot(*CarTemplates::FindCarRow(type, color), *slot);
+        board.Place(*slot, *CarTemplates::SpawnInSlot(*CarTemplates::FindCarRow(type, color), *slot));
     }
 
     std::vector<CarSlot*> backRow;
@@ -178,64 +176,46 @@ void LevelSenario::FillPuzzle() {
             backRow.push_back(slot);
     }
     const int sliding = Engine::Random::Range(0, static_cast<int>(backRow.size()));
-    for (int i = 0; i < sliding; ++i) SlideIn(*backRow[static_cast<size_t>(i)]);
+    for (int i = 0; i < sliding; ++i) SlideIn(*this, *backRow[static_cast<size_t>(i)]);
 }
 
 void LevelSenario::SetCurrentMoveCount(int value) {
-    _currentMoveCount = value;
+    board.SetMoves(value);
+    ShowMoveCount();
+}
+
+void LevelSenario::ShowMoveCount() {
     if (UIBrain* ui = UIBrain::Instance())
-        if (Engine::Text* label = ui->moveCountText.Get()) label->SetText("MOVES\n" + std::to_string(value));
+        if (Engine::Text* label = ui->moveCountText.Get())
+            label->SetText("MOVES\n" + std::to_string(board.Model().MovesLeft()));
 }
 
 void LevelSenario::CheckMoveCount() {
-    if (_currentMoveCount != 0 || isLevelCompleted) return;
-    isLevelCompleted = true;
-    GameBrain::Instance()->FailLevel();
+    if (board.DecideIfOutOfMoves()) GameBrain::Instance()->FailLevel();
 }
 
 void LevelSenario::CheckCarAction(ICar* targetCar, Engine::Vec2i direction) {
-    if (isLevelCompleted || _currentMoveCount == 0) return;
+    if (board.Model().Decided() || CurrentMoveCount() == 0) return;
     CarSlotsBrain* area = CurrentArea();
     CarSlot* slot = targetCar ? targetCar->mySlot.Get() : nullptr;
     // A car of the area not in play (the second one still ahead, or the first one left behind)
     // has no place in this area's grid: its swipe does nothing.
     if (!area || !slot || area->SlotAt(slot->myCoords) != slot) return;
-    const Engine::Vec2i target = slot->myCoords + direction;
-    CarSlot* second = area->SlotAt(target);
-    if (!second) {
-        Engine::Log::Warning("Target coords is not valid. (" + std::to_string(target.x) + ", " +
-                             std::to_string(target.y) + ")");
+    const Board::SwipeResult result = board.Swipe(*targetCar, direction);
+    if (result.refusal == Board::Refusal::OffBoard) {
+        Engine::Log::Warning("Target coords is not valid. (" + std::to_string(result.to.x) + ", " +
+                             std::to_string(result.to.y) + ")");
         return;
     }
-    auto callback = std::make_shared<CarCallback>(slot, second);
-    ICar* first = callback->FirstCar();
-    // The action holds the swiped car, its slot and the neighbour slot until it ends.
-    auto hold = [&] {
-        first->HoldForAction();
-        slot->HoldForAction();
-        second->HoldForAction();
-    };
-    auto spend = [this] { SetCurrentMoveCount(_currentMoveCount - 1); };
-    if (callback->CanMerge() && callback->IsLastLevel() && !callback->IsBusy()) {
-        hold();
-        spend();
-        first->DestroyCars(callback, direction);
-    } else if (callback->CanMove() && !callback->IsBusy() && second->canMoveCar) {
-        hold();
-        spend();
-        first->StartMove(callback, direction);
-    } else if (callback->CanMerge() && !callback->IsBusy()) {
-        hold();
-        spend();
-        first->StartMerge(callback, direction);
-    } else if (callback->IsBusy()) {
-        return;
-    } else if (callback->CanMove()) {
-        // An empty slot that takes no car: nothing to bump into, so nothing happens and nothing
-        // is left busy.
-        return;
-    } else {
-        first->StartHitOtherCar(callback, direction);
+    if (result.outcome == Board::SwipeOutcome::Refused) return;
+    auto callback = std::make_shared<CarCallback>(slot, area->SlotAt(LiveBoard::ToVec(result.to)));
+    if (result.SpendsMove()) ShowMoveCount();
+    switch (result.outcome) {
+        case Board::SwipeOutcome::Vanish: targetCar->DestroyCars(callback, direction); break;
+        case Board::SwipeOutcome::Move: targetCar->StartMove(callback, direction); break;
+        case Board::SwipeOutcome::Merge: targetCar->StartMerge(callback, direction); break;
+        case Board::SwipeOutcome::Bump: targetCar->StartHitOtherCar(callback, direction); break;
+        case Board::SwipeOutcome::Refused: break;
     }
 }
 

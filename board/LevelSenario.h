@@ -1,7 +1,7 @@
 #pragma once
 // LevelSenario: the running level's scenario, on the level's object. It holds the areas, the
-// move counter, the flag that the level is decided and the running ambulance, and it resolves
-// every swipe into one action (CheckCarAction).
+// board model of the level in play (LiveBoard: the move counter, the holds, the outcome) and the
+// running ambulance, and it resolves every swipe into one action (CheckCarAction).
 // When it wakes it fills the puzzle: the move counter, the ambulance in its start slot, random
 // cars in the slots the level allows (checked first: a level or board that breaks the fill's
 // conditions throws a DataError naming the file and the field, and nothing is spawned), then
@@ -11,6 +11,7 @@
 #include "board/CarCallback.h"
 #include "board/CarSlotsBrain.h"
 #include "board/ICar.h"
+#include "board/LiveBoard.h"
 #include "core/Singleton.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -24,9 +25,11 @@ public:
     Engine::Ref<CarSlotsBrain> firstArea;
     // Entered by the ambulance after the first; its cars are authored, never random.
     Engine::Ref<CarSlotsBrain> secondArea;
+    // The board model's, shown: the ambulance has crossed into the second area.
     bool isSecondArea = false;
     // The ambulance's ways off the board, one per column of the last area's front line.
     std::vector<Engine::Ref<Engine::CurvePath>> ambulancePaths;
+    // The board model's, shown: the level is decided.
     bool isLevelCompleted = false;
     // The running level's ambulance, while the follow camera should follow it.
     static inline Engine::Ref<ICar> Emergency;
@@ -39,8 +42,11 @@ public:
     bool IsLevelHaveSecondPart() const { return static_cast<bool>(secondArea); }
 
     // Moves left. Writing it also writes the counter label: "MOVES", a line break, the number.
-    int CurrentMoveCount() const { return _currentMoveCount; }
+    int CurrentMoveCount() const { return board.Model().MovesLeft(); }
     void SetCurrentMoveCount(int value);
+
+    LiveBoard& Live() { return board; }
+    const LiveBoard& Live() const { return board; }
 
     // Turns a swipe of a car into one action: destroy, move, merge, nothing (busy) or a bump.
     void CheckCarAction(ICar* targetCar, Engine::Vec2i direction);
@@ -54,7 +60,10 @@ private:
     // The areas from the BoardLayout beside it, built first; false when its build failed before.
     bool TakeLayoutAreas();
 
-    int _currentMoveCount = 0;
+    // The counter label shows the model's moves left.
+    void ShowMoveCount();
+
+    LiveBoard board{*this};
 };
 
 }  // namespace GAME::Scripts

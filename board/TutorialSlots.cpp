@@ -2,6 +2,7 @@
 
 #include "board/BoardLayout.h"
 #include "board/ICar.h"
+#include "board/LevelSenario.h"
 #include "engine/assets/DataError.h"
 #include "engine/physics/BoxCollider.h"
 
@@ -11,19 +12,6 @@ namespace {
 
 void SetCollider(ICar& car, bool enabled) {
     if (auto* collider = car.GetObject().GetComponent<Engine::BoxCollider>()) collider->SetEnabled(enabled);
-}
-
-// A lock takes the busy flag only where no action holds it, and an unlock clears only a flag
-// the lock took: the action that holds a slot or a car keeps it until it ends.
-template <class T>
-void SetLocked(T& thing, bool locked) {
-    if (locked && !thing.isBusy) {
-        thing.isBusy = true;
-        thing.tutorialLocked = true;
-    } else if (!locked && thing.tutorialLocked) {
-        thing.isBusy = false;
-        thing.tutorialLocked = false;
-    }
 }
 
 }  // namespace
@@ -76,12 +64,16 @@ void TutorialSlots::RefreshFirstCar() const {
     if (car && !slot->tutorialLocked && !car->tutorialLocked) SetCollider(*car, true);
 }
 
+// The board model locks only what nothing else holds, and unlocks only its own locks: the
+// action that holds a slot or a car keeps it until it ends.
 void ToggleBusy(CarSlot& slot, bool state) {
-    SetLocked(slot, state);
-    if (ICar* car = slot.myCar.Get()) {
-        SetLocked(*car, state);
-        SetCollider(*car, !car->isBusy);
+    if (LevelSenario* senario = LevelSenario::Instance()) {
+        if (state)
+            senario->Live().Lock(slot);
+        else
+            senario->Live().Unlock(slot);
     }
+    if (ICar* car = slot.myCar.Get()) SetCollider(*car, !car->isBusy);
 }
 
 void LockArea(const CarSlotsBrain& area) {

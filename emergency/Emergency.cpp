@@ -60,53 +60,43 @@ void Emergency::PlayClip(const std::string& clip) {
 
 // --- The search -------------------------------------------------------------------------------
 
-bool Emergency::CheckCoords(Vec2i coords) const {
-    const LevelSenario* senario = LevelSenario::Instance();
-    const CarSlotsBrain* area = senario ? senario->CurrentArea() : nullptr;
-    const CarSlot* slot = area ? area->SlotAt(coords) : nullptr;
-    return slot && !slot->myCar && !slot->isBusy;
+LiveBoard* Emergency::Live() const {
+    LevelSenario* senario = LevelSenario::Instance();
+    return senario ? &senario->Live() : nullptr;
 }
 
-bool Emergency::WayOnFrom(Vec2i at) const {
-    return CheckCoords({at.x, at.y - 1}) || (CheckCoords({at.x - 1, at.y}) && CheckCoords({at.x - 1, at.y - 1})) ||
-           (CheckCoords({at.x + 1, at.y}) && CheckCoords({at.x + 1, at.y - 1}));
+bool Emergency::CheckCoords(Vec2i coords) const {
+    const LiveBoard* board = Live();
+    return board && board->LaidOut() && board->Model().IsFree(LiveBoard::ToCoords(coords));
 }
 
 bool Emergency::IsPathCanContinue() const {
-    if (busySlots.empty() || !busySlots.back()) return false;
-    return WayOnFrom(busySlots.back()->myCoords);
+    const LiveBoard* board = Live();
+    if (!board || busySlots.empty() || !busySlots.back()) return false;
+    return board->HasWayFrom(*busySlots.back());
 }
 
 void Emergency::DetectPath() {
-    LevelSenario* senario = LevelSenario::Instance();
-    if (isMoving || !senario || senario->isLevelCompleted) return;
-    // A second drive must not start on top of the entry, a player's move of it, the crossing or
-    // a bump: the search waits until that has ended.
-    if (!canMove || crossing || bumping) {
-        searchDeferred = true;
+    LiveBoard* board = Live();
+    if (!board) return;
+    // The board's rules say whether it may look now (not while it drives in, is moved, bumps or
+    // crosses over: then it looks once that ends) and where its way goes.
+    const Board::SearchResult result = board->AskWay();
+    if (result.search == Board::Search::Blocked) {
+        // No way: the level fails here only when no move is left.
+        LevelSenario::Instance()->CheckMoveCount();
         return;
     }
-    searchDeferred = false;
-    CarSlotsBrain* area = senario->CurrentArea();
-    const CarSlot* from = targetPaths.empty() ? mySlot.Get() : targetPaths.back().Get();
-    if (!area || !from) return;
-    const Vec2i at = from->myCoords;
+    if (result.search != Board::Search::Found) return;
     targetPaths.clear();
-    auto take = [&](std::initializer_list<Vec2i> way) {
-        for (const Vec2i& coords : way) targetPaths.emplace_back(area->SlotAt(coords));
-        MoveOnPath();
-    };
-    // One row ahead at most: straight on, else the left lane, else the right.
-    if (CheckCoords({at.x, at.y - 1})) return take({{at.x, at.y - 1}});
-    if (CheckCoords({at.x - 1, at.y}) && CheckCoords({at.x - 1, at.y - 1})) return take({{at.x - 1, at.y}, {at.x - 1, at.y - 1}});
-    if (CheckCoords({at.x + 1, at.y}) && CheckCoords({at.x + 1, at.y - 1})) return take({{at.x + 1, at.y}, {at.x + 1, at.y - 1}});
-    // No way: the level fails here only when no move is left.
-    senario->CheckMoveCount();
+    if (result.way.Sideways()) targetPaths.emplace_back(board->SlotAt(result.way.corner));
+    targetPaths.emplace_back(board->SlotAt(result.way.target));
+    MoveOnPath(result.way);
 }
 
 // --- A path step --------------------------------------------------------------------------------
 
-void Emergency::MoveOnPath() {
+void Emergency::MoveOnPath(const Board::Way& way) {
     auto sequence = Engine::Tweens::NewSequence(this);
     _sequence = sequence;
     Engine::Object& self = GetObject();
@@ -116,8 +106,7 @@ void Emergency::MoveOnPath() {
         const float mine = self.GetTransform().Position().x;
         d = x > mine ? 1.0f : (x < mine ? -1.0f : 0.0f);
     }
-    HoldForAction();
-    if (CarSlot* slot = mySlot.Get()) slot->HoldForAction();
+    Live()->StartStep(way);
     isMoving = true;
     busySlots.push_back(mySlot);
     GameEvents::OnEmergencyStartPath.Raise();
@@ -126,8 +115,6 @@ void Emergency::MoveOnPath() {
     if (d != 0.0f) {
         // Diagonally through the corner slot beside it, turned 45° towards the target, stopping
         // a unit short and gliding the rest straight.
-        targetPaths[0]->HoldForAction();
-        targetPaths[1]->HoldForAction();
         busySlots.push_back(targetPaths[0]);
         busySlots.push_back(targetPaths[1]);
         targetPaths.erase(targetPaths.begin());
@@ -152,7 +139,6 @@ void Emergency::MoveOnPath() {
         return;
     }
     CarSlot* target = targetPaths[0].Get();
-    target->HoldForAction();
     busySlots.push_back(targetPaths[0]);
     const Vec3 end = target->GetObject().GetTransform().Position();
     sequence.Append(Engine::Tweens::Move(&self, end, 0.3f)
@@ -170,22 +156,16 @@ void Emergency::MoveOnPath() {
 }
 
 void Emergency::OnReachedTarget(int targetPathIndex) {
-    isBusy = false;
-    for (const auto& slot : busySlots)
-        if (slot) slot->isBusy = false;
-    busySlots.clear();
     const size_t index = static_cast<size_t>(targetPathIndex);
+    const Board::StepEnd end = Live()->EndStep();
+    busySlots.clear();
     if (index >= targetPaths.size() || !targetPaths[index]) return;
     CarSlot* next = targetPaths[index].Get();
-    next->myCar = Engine::Ref<ICar>(this);
-    if (CarSlot* slot = mySlot.Get()) slot->myCar.Reset();
-    mySlot = Engine::Ref<CarSlot>(next);
     GetObject().GetTransform().SetParent(&next->GetObject().GetTransform(), true);
-    isBusy = false;
     isMoving = false;
     targetPaths.erase(targetPaths.begin() + static_cast<std::ptrdiff_t>(index));
-    if (next->cameraFreePoint && LevelSenario::Emergency) LevelSenario::Emergency.Reset();
-    if (next->myCoords.y != 0)
+    if (end.cameraFree && LevelSenario::Emergency) LevelSenario::Emergency.Reset();
+    if (!end.frontLine)
         DetectPath();
     else
         OnReachedLastLine();
@@ -194,44 +174,37 @@ void Emergency::OnReachedTarget(int targetPathIndex) {
 // --- The front line -------------------------------------------------------------------------------
 
 void Emergency::OnReachedLastLine() {
-    HoldForAction();
     LevelSenario* senario = LevelSenario::Instance();
     if (!senario) return;
-    if (senario->isSecondArea) {
-        senario->isLevelCompleted = true;
+    LiveBoard& board = senario->Live();
+    const Board::FrontLine front = board.ReachFrontLine();
+    // Lost on the way (a cone cart threw a car meanwhile): no drive-off, no siren.
+    if (front == Board::FrontLine::Decided) return;
+    if (front == Board::FrontLine::WonInSecond) {
         GameBrain::Instance()->SuccessLevel();
         return;
     }
-    if (senario->IsLevelHaveSecondPart()) {
-        senario->isSecondArea = true;
+    if (front == Board::FrontLine::Crossing || front == Board::FrontLine::NoArrival) {
         GameEvents::OnPrepareSecondPart.Raise();
-        CarSlotsBrain* second = senario->secondArea.Get();
-        CarSlot* next = second->SlotAt({mySlot->myCoords.x, second->rowCount - 1});
+        CarSlot* next = front == Board::FrontLine::Crossing ? board.SlotAt(board.Model().Ambulance()) : nullptr;
         if (!next) return;
         const Vec3 end = next->GetObject().GetTransform().Position();
-        crossing = true;
-        // Held until it arrives: a car of the second area must not move in meanwhile.
-        next->HoldForAction();
+        // The arrival slot is held until it arrives: a car of the second area must not move in
+        // meanwhile.
         _tweener = Engine::Tweens::Move(&GetObject(), end, 2.0f).OnComplete([this, slot = Engine::Ref<CarSlot>(next)] {
             CarSlot* arrived = slot.Get();
-            if (!arrived) return;
-            // It leaves the first area's front line for good: that slot no longer holds it.
-            if (CarSlot* left = mySlot.Get(); left && left->myCar.Get() == this) left->myCar.Reset();
-            mySlot = slot;
-            arrived->myCar = Engine::Ref<ICar>(this);
-            arrived->isBusy = false;
+            LiveBoard* live = Live();
+            if (!arrived || !live) return;
             GetObject().GetTransform().SetParent(&arrived->GetObject().GetTransform(), true);
-            isBusy = false;
+            const bool searchWaits = live->EndCrossing();
             canMove = true;
-            crossing = false;
             LevelSenario::Emergency.Reset();
             GameEvents::OnStartSecondPart.Raise();
-            if (searchDeferred) DetectPath();
+            if (searchWaits) DetectPath();
         });
         return;
     }
     GameEvents::OnEmergencyReachedEndpoint.Raise();
-    senario->isLevelCompleted = true;
     _sequence = Engine::Tweens::NewSequence(this).AppendInterval(1.5f).OnComplete([this] {
         GameBrain::Instance()->SuccessLevel();
         SetExitSiren(false);
@@ -249,8 +222,7 @@ void Emergency::OnReachedLastLine() {
 void Emergency::GoToStartPosition() {
     CarSlot* start = mySlot.Get();
     if (!start) return;
-    HoldForAction();
-    start->HoldForAction();
+    if (LiveBoard* board = Live()) board->StartEntry();
     canMove = false;
     const Vec3 s = start->GetObject().GetTransform().Position();
     Engine::Object& self = GetObject();
@@ -276,7 +248,8 @@ void Emergency::GoToStartPosition() {
                     // The way on is tested from the start slot itself: the entry holds no step's slots.
                     .Join(Engine::Tweens::DelayedCall(this, 0.1f, [this] {
                         const CarSlot* slot = mySlot.Get();
-                        if (slot && !WayOnFrom(slot->myCoords)) PlayClip(toBack);
+                        const LiveBoard* board = Live();
+                        if (slot && board && !board->HasWayFrom(*slot)) PlayClip(toBack);
                     }))
                     .Join(Engine::Tweens::Rotate(&self, Vec3(0.0f), 0.2f).SetEase(Engine::Ease::InOutSine).SetDelay(0.29f))
                     .OnComplete([this] { EntryEnd(); });
@@ -284,12 +257,12 @@ void Emergency::GoToStartPosition() {
 
 void Emergency::EntryEnd() {
     PlayClip(idle);
-    isBusy = false;
-    if (CarSlot* slot = mySlot.Get()) slot->isBusy = false;
+    LiveBoard* board = Live();
+    const bool searchWaits = board && board->EndEntry();
     canMove = true;
     // A search asked for during the entry runs now, on the board as the entry found it, before a
     // tutorial locks and unlocks its slots.
-    if (searchDeferred) DetectPath();
+    if (searchWaits) DetectPath();
     GameEvents::OnEmergencyReachedStartpoint.Raise();
     if (auto* camera = CameraFollower::Instance()) camera->OnAmbulanceReachedStartLine();
 }
@@ -320,6 +293,7 @@ void Emergency::SetExitSiren(bool on) {
 // keep, so a contact after the play is decided changes nothing there.
 void Emergency::OnTriggerEnter(Engine::Object& other) {
     if (other.GetTag() == "Obstacle" && isBusy && canMove) {
+        if (LiveBoard* board = Live()) board->Crash();
         SetExitSiren(false);
         GameEvents::OnCarHitObstacle.Raise();
         if (auto* follower = GetObject().GetComponent<PathFollower>()) follower->SetEnabled(false);
@@ -335,6 +309,7 @@ void Emergency::OnTriggerEnter(Engine::Object& other) {
         return;
     }
     if (other.GetTag() == "ExtraRoadCar") {
+        if (LiveBoard* board = Live()) board->Crash();
         SetExitSiren(false);
         GameEvents::OnCarHitObstacle.Raise();
         if (auto* follower = GetObject().GetComponent<PathFollower>()) follower->SetEnabled(false);
@@ -408,26 +383,20 @@ void Emergency::StartMove(std::shared_ptr<CarCallback> callback, Vec2i direction
 void Emergency::CompleteMove() {
     CarSlot* to = targetSlot.Get();
     CarSlot* from = lastSlot.Get();
-    if (!to) return;
+    LiveBoard* board = Live();
+    if (!to || !from || !board) return;
     GetObject().GetTransform().SetParent(&to->GetObject().GetTransform(), true);
-    mySlot = targetSlot;
-    if (from) {
-        from->isBusy = false;
-        from->myCar.Reset();
-    }
     canMove = lastMoveState;
-    to->myCar = Engine::Ref<ICar>(this);
-    to->isBusy = false;
     lastMoveTime = static_cast<float>(Engine::App::Current().GetClock().Time());
-    isBusy = false;
-    GameEvents::OnCarMoveEnd.Raise();
+    // Its own search from the new slot listens to the move's end.
+    board->EndMove(*from, *to, *this);
 }
 
 void Emergency::StartHitOtherCar(std::shared_ptr<CarCallback> callback, Vec2i direction) {
     lastSlot = mySlot;
     targetSlot = callback->secondSlot;
     ICar* other = callback->SecondCar();
-    SetBumpBusy(targetSlot.Get(), true);
+    if (LiveBoard* board = Live(); board && mySlot) board->StartBump(*mySlot, targetSlot.Get());
     const BumpTriggers triggers = BumpTriggers::For(direction);
     if (auto* animator = hitAnimator.Get()) animator->SetTrigger(triggers.hitTo);
     if (other)
@@ -437,11 +406,13 @@ void Emergency::StartHitOtherCar(std::shared_ptr<CarCallback> callback, Vec2i di
 }
 
 // The bump clip's end calls it.
-void Emergency::CompleteHitOtherCar() { SetBumpBusy(targetSlot.Get(), false); }
+void Emergency::CompleteHitOtherCar() {
+    if (LiveBoard* board = Live(); board && mySlot) board->EndBump(*mySlot, targetSlot.Get());
+}
 
 void Emergency::OnBumpHold(bool held) {
-    bumping = held;
-    if (!held && searchDeferred) DetectPath();
+    const LiveBoard* board = Live();
+    if (!held && board && board->Model().SearchPending()) DetectPath();
 }
 
 void Emergency::TriggerAnimation(const std::string& targetAnimation) {

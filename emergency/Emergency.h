@@ -7,7 +7,7 @@
 //   entering   GoToStartPosition drives it into its start slot (1.5 s, or 1.68 s from aside)
 //   waiting    in a slot, until OnCarMoveEnd / OnCarMergeEnd starts a search (one that comes
 //              during the entry, a player's move of it, the crossing or a bump waits until that
-//              ends)
+//              ends); the board model (LiveBoard) finds the way and holds its slots
 //   stepping   one path step (0.3 s straight, 0.68 s sideways), then a search from the target
 //   the front  second area (2 s crossing), or win (SuccessLevel 1.5 s later)
 #include <memory>
@@ -16,6 +16,7 @@
 
 #include "board/CarCallback.h"
 #include "board/ICar.h"
+#include "board/LiveBoard.h"
 #include "core/Enums.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
@@ -49,7 +50,7 @@ public:
     // The entry drive into the start slot; the fill calls it once.
     void GoToStartPosition();
 
-    // Whether the slot at these coordinates of the current area is inside it, empty and idle.
+    // Whether the slot at these coordinates of the area in play is inside it, empty and idle.
     bool CheckCoords(Engine::Vec2i coords) const;
     // Whether a way goes on from the target of the running step.
     bool IsPathCanContinue() const;
@@ -79,9 +80,9 @@ public:
     void OnDestroy() override;
 
 private:
-    // The way-on rule from a slot: straight on, or either side lane with its corner.
-    bool WayOnFrom(Engine::Vec2i at) const;
-    void MoveOnPath();
+    // The running level's board model, or null.
+    LiveBoard* Live() const;
+    void MoveOnPath(const Board::Way& way);
     void OnReachedTarget(int targetPathIndex);
     void OnReachedLastLine();
     void EntryEnd();
@@ -97,12 +98,6 @@ private:
     Engine::RoutineId emojiCoroutine = 0;
     // The drive-off's siren ("AmbulanceLongMove", a loop) is playing.
     bool exitSiren = false;
-    // Driving over into the second area.
-    bool crossing = false;
-    // In a bump, its own or another car's into it.
-    bool bumping = false;
-    // A search was asked for while no drive could start (see DetectPath); it runs when that ends.
-    bool searchDeferred = false;
 };
 
 }  // namespace GAME::Scripts

@@ -104,6 +104,7 @@ TEST_F(CarActionTest, EachSwipeTakesTheFirstOutcomeThatHolds) {
         Slot(1, 1)->isBusy = c.neighbourSlotBusy;
         Slot(1, 1)->canMoveCar = c.neighbourSlotTakesCars;
         const bool neighbourWasBusy = neighbour && neighbour->isBusy;
+        senario->Live().LayOut();
 
         senario->CheckCarAction(swiped, {1, 0});
 
@@ -132,6 +133,7 @@ TEST_F(CarActionTest, EachSwipeTakesTheFirstOutcomeThatHolds) {
 
 TEST_F(CarActionTest, OffTheBoardNoMovesOrADecidedLevelDoNothing) {
     RecordingCar* swiped = Place(0, 1, {R, L2});
+    senario->Live().LayOut();
     {
         Engine::Log::Capture capture;
         senario->CheckCarAction(swiped, {-1, 0});
@@ -143,8 +145,9 @@ TEST_F(CarActionTest, OffTheBoardNoMovesOrADecidedLevelDoNothing) {
         Engine::Log::Capture capture;
         if (setup == 0) senario->SetCurrentMoveCount(0);
         if (setup == 1) {
+            // Lost for want of moves, then moves given back: the level stays decided.
+            senario->CheckMoveCount();
             senario->SetCurrentMoveCount(5);
-            senario->isLevelCompleted = true;
         }
         senario->CheckCarAction(swiped, {-1, 0});  // even off the board: nothing, not even a warning
         senario->CheckCarAction(swiped, {1, 0});
@@ -175,6 +178,7 @@ TEST_F(CarActionTest, TheSwipeResolvesInTheSecondAreaOnceTheAmbulanceIsThere) {
     senario->isSecondArea = true;
     EXPECT_EQ(senario->CurrentArea(), second);
     RecordingCar* swiped = Place(0, 1, {R, L2});  // in the second area
+    senario->Live().LayOut();
     senario->CheckCarAction(swiped, {1, 0});
     EXPECT_EQ(swiped->calls, std::vector<std::string>{"StartMove"});
     EXPECT_TRUE(second->SlotAt({1, 1})->isBusy);

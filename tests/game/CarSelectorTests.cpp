@@ -54,6 +54,7 @@ protected:
         car = carObject->AddComponent<SwipedCar>();
         car->mySlot = Engine::Ref<CarSlot>(middle);
         middle->myCar = Engine::Ref<ICar>(car);
+        senario->Live().LayOut();
         // Whole pixels, as a finger gives them: a drag of 30 and 30 is then an exact tie.
         onCar = glm::round(Engine::Vec2(Engine::Camera::Main()->WorldToScreenPoint(carObject->GetTransform().Position())));
     }
@@ -67,6 +68,7 @@ protected:
         // The cars never finish their moves here: free the board for the next swipe.
         for (auto* slot : world.App().GetScene().FindObjectsOfType<CarSlot>()) slot->isBusy = false;
         car->isBusy = false;
+        LevelSenario::Instance()->Live().LayOut();
     }
 
     TestSupport::GameWorld world;

@@ -249,6 +249,31 @@ TEST_F(LevelOutcomeTest, ACarThatTouchesAConeCartFailsTheLevelASecondLaterWhatev
     }
 }
 
+// A car thrown by a cone cart while the ambulance drives onto the front line: the play is lost,
+// and the ambulance stops there instead of driving off with its siren on.
+TEST_F(LevelOutcomeTest, ALevelLostAsTheAmbulanceReachesTheFrontLineHasNoDriveOff) {
+    Start({{"x  R1 x", "x  A  x", "B1 x  x"}});
+    SwipeCar(1, 0, RIGHT);
+    ASSERT_TRUE(App().StepUntil([&] { return ambulance->isMoving; }, 60));
+    Engine::Object& car = Slot(0, 2)->myCar->GetObject();
+    SwipeCar(0, 2, RIGHT);
+    HazardAt("Obstacle", car);
+    App().Step();
+    ASSERT_TRUE(Senario().isLevelCompleted) << "the contact decides the level";
+    ASSERT_TRUE(App().StepUntil([&] { return !ambulance->isMoving; }, 60));
+    EXPECT_EQ(ambulance->mySlot->myCoords, Vec2i(1, 0)) << "its step ended on the front line";
+    bool sirenHeard = false;
+    for (int frame = 0; frame < 150; ++frame) {
+        App().Step();
+        sirenHeard = sirenHeard || SirenPlaying();
+    }
+    EXPECT_FALSE(sirenHeard);
+    EXPECT_FALSE(ambulance->GetObject().GetComponent<PathFollower>()->followedPath) << "no drive-off";
+    EXPECT_STREQ(State(), "LevelFailedState");
+    EXPECT_EQ(Reported(Engine::ProgressionStatus::Fail), 1);
+    EXPECT_EQ(Reported(Engine::ProgressionStatus::Complete), 0);
+}
+
 // The fail card says why the level was lost, in a line of its own per cause.
 TEST_F(LevelOutcomeTest, TheFailCardSaysWhyTheLevelWasLost) {
     struct Case {

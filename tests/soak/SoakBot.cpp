@@ -44,12 +44,8 @@ using Quillmoor::Core::Upgrade::UpgradeBrain;
 using Engine::Vec2;
 using Engine::Vec3;
 
-// A slot or car busy this long, standing still, is stuck.
-constexpr double STUCK_SECONDS = 5.0;
 // A play that is neither decided nor restarted within this much real play has no way forward.
 constexpr double STALL_SECONDS = 600.0;
-// Cars closer than this to a slot take part in its actions (a slot spacing and a half).
-constexpr float NEAR_SLOT = 4.5f;
 
 // The time zones the device is moved through; empty is the one the process started with.
 const char* const TIME_ZONES[] = {"", "UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0", "JST-9",
@@ -89,16 +85,46 @@ std::string LevelLoopPlaying() {
     return {};
 }
 
-// What moves when a car is animated: its root, and its body where the merge clips play.
-Vec3 PoseOf(const ICar& car) {
-    const Engine::Transform& t = car.GetObject().GetTransform();
-    Vec3 pose = t.Position() + t.EulerAngles() * 0.01f + t.LocalScale();
-    const auto& children = car.GetObject().Children();
-    if (!children.empty()) {
-        const Engine::Transform& body = children.front()->GetTransform();
-        pose += body.LocalPosition() * 3.0f + body.EulerAngles() * 0.03f + body.LocalScale() * 3.0f;
+using GAME::Board::Hold;
+
+// The longest a slot or car stays held by holds of one kind, in game time, with some frames to
+// spare. Holds that follow each other within a frame read as one: an action's longest is a merge
+// (its two clips, 0.7 s), a vanishing's 0.55 s, the ambulance's drive the crossing (2 s) and the
+// step it drives at once from its arrival slot (0.68 s).
+double LongestHold(Hold hold) {
+    switch (hold) {
+        case Hold::Action: return 0.8;
+        case Hold::Vanishing: return 0.65;
+        case Hold::Drive: return 2.8;
+        default: return 0.0;
     }
-    return pose;
+}
+
+const char* HoldName(Hold hold) {
+    switch (hold) {
+        case Hold::None: return "nothing";
+        case Hold::Action: return "an action";
+        case Hold::Vanishing: return "a vanishing";
+        case Hold::Drive: return "the ambulance's drive";
+        case Hold::Lock: return "a tutorial's lock";
+    }
+    return "?";
+}
+
+const char* OutcomeName(GAME::Board::Outcome outcome) {
+    switch (outcome) {
+        case GAME::Board::Outcome::Undecided: return "undecided";
+        case GAME::Board::Outcome::Won: return "won";
+        case GAME::Board::Outcome::Lost: return "lost";
+    }
+    return "?";
+}
+
+std::string CellName(GAME::Board::Cell cell) {
+    if (cell == GAME::Board::EMPTY) return "nothing";
+    if (cell == GAME::Board::AMBULANCE) return "the ambulance";
+    return "a car of colour " + std::to_string(GAME::Board::CellColour(cell)) + " and level " +
+           std::to_string(GAME::Board::CellLevel(cell));
 }
 
 Engine::UiRect RectOf(const Engine::Object& object) {
@@ -132,13 +158,10 @@ std::string SlotName(const CarSlot& slot) {
 
 }  // namespace
 
-// Where a slot or car was last seen and since when it has been busy and still.
-struct SoakBot::Watch {
-    Engine::Ref<Engine::Component> who;
-    Vec3 pose{0.0f};
-    double stillSince = 0.0;
-    bool busy = false;
-    uint64_t seen = 0;
+// One hold of the board, slot or car, and since when it has held.
+struct SoakBot::HoldWatch {
+    Hold hold = Hold::None;
+    double since = 0.0;
 };
 
 // --- The bot's generator ------------------------------------------------------------------------
@@ -211,7 +234,8 @@ void SoakBot::Launch() {
     LevelBrain::Instance()->OnLevelBeforeInitialize.Add(
         this, [this] { Engine::Random::Seed(Mix(seed, static_cast<uint64_t>(levelsSpawned++))); });
     analyticsSeen = 0;
-    watches.clear();
+    holdWatches.clear();
+    watchedBoard.Reset();
     pending.clear();
     pendingAt = 0;
     if (const MoneyBrain* money = MoneyBrain::Instance()) lastBalance = money->CurrentMoney();
@@ -595,89 +619,87 @@ void SoakBot::CheckMoney() {
     lastBalance = balance;
 }
 
+// The board model's own rules, and its faces: every slot of the area in play shows the model's
+// car and holds, and an idle car there is its slot's child and points back at it.
 void SoakBot::CheckBoard() {
     LevelSenario* senario = LevelSenario::Instance();
-    if (!senario) return;
-    const std::vector<CarSlot*> slots = LevelSlots(*senario);
+    if (!senario || !senario->Live().LaidOut()) return;
+    const GAME::Scripts::LiveBoard& live = senario->Live();
+    const GAME::Board::BoardModel& model = live.Model();
     const double now = world.App().GetClock().Time();
     const std::string state = StateName();
-    const bool timing = !senario->isLevelCompleted && decisionsThisPlay == 0 &&
+    if (watchedBoard.Get() != senario) {
+        watchedBoard = senario;
+        boardOutcome = model.GetOutcome();
+        holdWatches.clear();
+    }
+    if (boardOutcome != GAME::Board::Outcome::Undecided && model.GetOutcome() != boardOutcome)
+        AddBreak(std::string("the board's outcome went from ") + OutcomeName(boardOutcome) + " to " +
+                 OutcomeName(model.GetOutcome()));
+    boardOutcome = model.GetOutcome();
+    // Holds are timed while the play goes on; a crash leaves its step's holds for good.
+    const bool timing = !model.Decided() && decisionsThisPlay == 0 &&
+                        model.GetAmbulanceState() != GAME::Board::AmbulanceState::Crashed &&
                         (state == "GamePlayState" || state == "PauseState" || state == "CutSceneState");
-    ++watchFrame;
 
-    // Every car the slots know, and the slots that hold it.
-    std::map<const ICar*, std::vector<const CarSlot*>> holders;
-    for (const CarSlot* slot : slots)
-        if (const ICar* car = slot->myCar.Get()) holders[car].push_back(slot);
-
-    auto watch = [&](Engine::Component& who, bool busy, const Vec3& pose, bool exempt, const std::string& what) {
-        auto& entry = watches[&who];
-        if (!entry || entry->who.Get() != &who) {
-            entry = std::make_unique<Watch>();
-            entry->who = &who;
-            entry->pose = pose;
-            entry->stillSince = now;
-        }
-        const bool moved = glm::length(pose - entry->pose) > 1e-5f;
-        if (!busy || moved || exempt || !timing || !entry->busy) entry->stillSince = now;
-        entry->busy = busy;
-        entry->pose = pose;
-        entry->seen = watchFrame;
-        if (busy && now - entry->stillSince > STUCK_SECONDS)
-            AddBreak(what + " has been busy for " + Fixed(static_cast<float>(now - entry->stillSince), 2) +
-                     " s of game time with nothing moving it");
-    };
-
-    std::vector<ICar*> cars = world.App().GetScene().FindObjectsOfType<ICar>();
-    std::map<const ICar*, Vec3> poses;
-    std::map<const ICar*, bool> moved;
-    for (ICar* car : cars) {
-        if (car->GetObject().IsDestroyed()) continue;
-        const Vec3 pose = PoseOf(*car);
-        poses[car] = pose;
-        const auto found = watches.find(car);
-        moved[car] = found != watches.end() && found->second && found->second->who.Get() == car &&
-                     glm::length(pose - found->second->pose) > 1e-5f;
-    }
-
-    for (CarSlot* slot : slots) {
-        const std::string where = "the slot " + SlotName(*slot);
-        ICar* car = slot->myCar.Get();
-        if (car && !slot->isBusy && !car->isBusy && car->mySlot.Get() != slot)
-            AddBreak(where + " holds a car whose own slot is " + (car->mySlot ? SlotName(*car->mySlot) : std::string("none")));
-        // A slot is animated while a car on it or beside it moves.
-        bool near = false;
-        const Vec3 at = slot->GetObject().GetTransform().Position();
-        for (const auto& [other, pose] : poses)
-            if (moved[other] && glm::length(other->GetObject().GetTransform().Position() - at) < NEAR_SLOT) near = true;
-        const Vec3 pose = near ? Vec3(static_cast<float>(watchFrame)) : Vec3(0.0f);
-        // A tutorial's lock stands still for as long as the step lasts.
-        watch(*slot, slot->isBusy, pose, slot->tutorialLocked, where);
-    }
-    for (ICar* car : cars) {
-        if (car->GetObject().IsDestroyed()) continue;
-        const std::string what = std::string(car->carType == Enum_CarType::Emergency ? "the ambulance" : "a car") +
-                                 (car->mySlot ? " at " + SlotName(*car->mySlot) : std::string(" without a slot"));
-        const auto held = holders.find(car);
-        if (!car->isBusy) {
-            const CarSlot* own = car->mySlot.Get();
-            const bool completed = senario->isLevelCompleted;
-            if (!own && !completed) AddBreak(what + " is idle and stands in no slot");
-            if (held != holders.end() && held->second.size() > 1) {
-                std::string list;
-                for (const CarSlot* s : held->second) list += " " + SlotName(*s) + ";";
-                AddBreak(what + " stands in " + std::to_string(held->second.size()) + " slots:" + list);
+    const GAME::Board::BoardArea& area = model.Area();
+    const GAME::Scripts::CarSlotsBrain* faces = live.AreaInPlay();
+    int ambulances = 0;
+    std::map<const ICar*, std::vector<const CarSlot*>> standing;
+    for (int y = 0; y < area.rows; ++y)
+        for (int x = 0; x < area.columns; ++x) {
+            const GAME::Board::Coords c{x, y};
+            const CarSlot* slot = faces ? faces->SlotAt({x, y}) : nullptr;
+            if (!slot) {
+                AddBreak("the area in play has no slot at " + Coords({x, y}));
+                continue;
             }
-            if (own && !own->isBusy && own->myCar.Get() != car)
-                AddBreak(what + " is idle but its slot holds " + (own->myCar ? "another car" : std::string("nothing")));
-            if (own && car->GetObject().GetParent() != &own->GetObject() && !completed)
-                AddBreak(what + " is idle but is not its slot's child");
+            const std::string where = "the slot " + SlotName(*slot);
+            const GAME::Board::Cell cell = model.At(c);
+            const ICar* car = slot->myCar.Get();
+            ambulances += cell == GAME::Board::AMBULANCE ? 1 : 0;
+            if (car) standing[car].push_back(slot);
+            const GAME::Board::Cell shown = car ? GAME::Scripts::LiveBoard::CellOf(*car) : GAME::Board::EMPTY;
+            if (shown != cell) AddBreak(where + " shows " + CellName(shown) + " but the board holds " + CellName(cell));
+            const Hold slotHold = model.SlotHold(c);
+            if (slot->isBusy != (slotHold != Hold::None) || slot->tutorialLocked != (slotHold == Hold::Lock))
+                AddBreak(where + " shows " + (slot->isBusy ? "busy" : "idle") + " but the board holds it by " +
+                         HoldName(slotHold));
+            const Hold carHold = car ? model.CarHold(c) : Hold::None;
+            if (car && (car->isBusy != (carHold != Hold::None) || car->tutorialLocked != (carHold == Hold::Lock)))
+                AddBreak("the car in " + where + " shows " + (car->isBusy ? "busy" : "idle") + " but the board holds it by " +
+                         HoldName(carHold));
+            if (car && !car->isBusy && car->mySlot.Get() != slot)
+                AddBreak(where + " holds an idle car whose own slot is " +
+                         (car->mySlot ? SlotName(*car->mySlot) : std::string("none")));
+            if (car && !car->isBusy && car->GetObject().GetParent() != &slot->GetObject())
+                AddBreak("the idle car in " + where + " is not its slot's child");
+            // Every hold but a tutorial's ends within the longest time of its kind.
+            const int key = (model.AreaIndex() * GAME::Board::MAX_SLOTS + area.Index(c)) * 2;
+            for (int part = 0; part < 2; ++part) {
+                const Hold hold = part == 0 ? slotHold : carHold;
+                if (hold == Hold::None || hold == Hold::Lock) {
+                    holdWatches.erase(key + part);
+                    continue;
+                }
+                HoldWatch& watch = holdWatches[key + part];
+                if (watch.hold != hold || !timing) watch = {hold, now};
+                if (now - watch.since > LongestHold(hold))
+                    AddBreak((part == 0 ? where : "the car in " + where) + " has been held by " + HoldName(hold) + " for " +
+                             Fixed(static_cast<float>(now - watch.since), 2) + " s of game time");
+            }
         }
-        watch(*car, car->isBusy, poses[car], car->tutorialLocked, what);
-    }
-    // Forget what is gone.
-    for (auto it = watches.begin(); it != watches.end();)
-        it = it->second->seen == watchFrame ? std::next(it) : watches.erase(it);
+    for (const auto& [car, slots] : standing)
+        if (slots.size() > 1) {
+            std::string list;
+            for (const CarSlot* s : slots) list += " " + SlotName(*s) + ";";
+            AddBreak("one car stands in " + std::to_string(slots.size()) + " slots:" + list);
+        }
+    if (ambulances > 1) AddBreak("the board holds " + std::to_string(ambulances) + " ambulances");
+    using GAME::Board::AmbulanceState;
+    const AmbulanceState ambulance = model.GetAmbulanceState();
+    if (ambulances == 0 && (ambulance == AmbulanceState::Waiting || ambulance == AmbulanceState::Stepping))
+        AddBreak("the ambulance stands in no slot of the board");
 }
 
 // --- The report -------------------------------------------------------------------------------------

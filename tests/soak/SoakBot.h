@@ -14,9 +14,10 @@
 // seed replays a run exactly, log line for log line.
 //
 // After every frame it checks (a failed check is a Break with the frame, the level and a message):
-//   board    every idle car stands in exactly one slot, is its child, and it and its slot point at
-//            each other; no slot or car stays busy 5 s of game time while it stands still (a slot
-//            a tutorial has locked is not counted)
+//   board    on the board model: each car in exactly one slot, one ambulance at most; every hold
+//            freed within the longest time of its kind (a tutorial's lock aside); the outcome
+//            set at most once. Its faces: every slot of the area in play shows the model's car,
+//            busy flag and lock, and an idle car there is its slot's child and points back
 //   play     the move counter is never negative; a play is decided at most once; no error is logged;
 //            a decided play shows its panel whenever neither the pause card nor the city covers it
 //   sound    no loop of a level (the drive-off's siren) plays over the end panels or into the next play
@@ -30,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardModel.h"
+#include "board/LevelSenario.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "support/TestSupport.h"
@@ -89,7 +92,7 @@ public:
     static Replay ReadReplay(const std::string& text);
 
 private:
-    struct Watch;
+    struct HoldWatch;
 
     // --- the run
     void Launch();
@@ -149,8 +152,11 @@ private:
     int decisionsThisPlay = 0;
     double playStartedAt = 0.0;  // unscaled time
     float lastBalance = 0.0f;
-    std::map<const void*, std::unique_ptr<Watch>> watches;
-    uint64_t watchFrame = 0;
+    // The board watched (a new level object is a new board), its outcome and its holds' ages,
+    // by slot and by car.
+    Engine::Ref<GAME::Scripts::LevelSenario> watchedBoard;
+    GAME::Board::Outcome boardOutcome = GAME::Board::Outcome::Undecided;
+    std::map<int, HoldWatch> holdWatches;
 };
 
 }  // namespace Soak
