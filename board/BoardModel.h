@@ -58,8 +58,8 @@ constexpr Cell EMPTY = 0;
 constexpr Cell AMBULANCE = 0xFF;
 constexpr int LEVEL_COUNT = 4;
 constexpr int COLOUR_COUNT = 4;
-// The largest area the model holds (8 x 8, 6 x 10, ...).
-constexpr int MAX_SLOTS = 64;
+// The largest area the model holds (10 x 20, 12 x 16, ...).
+constexpr int MAX_SLOTS = 256;
 
 // A car of colour 0..3 (red, blue, green, yellow) and level 1..4.
 constexpr Cell CarCell(int colour, int level) { return static_cast<Cell>(1 + colour * LEVEL_COUNT + (level - 1)); }

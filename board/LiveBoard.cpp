@@ -66,26 +66,22 @@ void LiveBoard::LayOut(const std::vector<BoardAreaPlan>* plans) {
     shape.areaCount = second ? 2 : 1;
     // A board set up by hand may start in its second area.
     const int areaInPlay = senario.isSecondArea && second ? 1 : 0;
-    Coords start;
-    ambulance.Reset();
-    if (const CarSlotsBrain* inPlay = areaInPlay ? second : first)
-        for (const auto& row : inPlay->carSlots)
-            for (const auto& slot : row)
-                if (slot && slot->myCar && slot->myCar->carType == Enum_CarType::Emergency) {
-                    start = ToCoords(slot->myCoords);
-                    ambulance = slot->myCar;
-                }
-    model = Board::BoardModel(shape, start, model.MovesLeft(), areaInPlay);
+    model = Board::BoardModel(shape, {}, model.MovesLeft(), areaInPlay);
     modelledFirst = senario.firstArea;
     modelledSecond = senario.secondArea;
-    // What already stands busy (on a board set up by hand) stays held, as a lock.
+    ambulance.Reset();
+    // The ambulance where it stands, and what already stands busy (on a board set up by hand)
+    // held, as a lock.
     if (const CarSlotsBrain* inPlay = AreaInPlay())
         for (int y = 0; y < model.Area().rows; ++y)
             for (int x = 0; x < model.Area().columns; ++x) {
                 const CarSlot* slot = inPlay->SlotAt({x, y});
-                const ICar* car = slot ? slot->myCar.Get() : nullptr;
-                if (slot && (slot->isBusy || (car && car->isBusy))) 
-                    model.Lock({x, y}, slot->isBusy, car && car->isBusy);
+                ICar* car = slot ? slot->myCar.Get() : nullptr;
+                if (car && car->carType == Enum_CarType::Emergency) {
+                    ambulance = car;
+                    model.Place({x, y}, Board::AMBULANCE);
+                }
+                if (slot && (slot->isBusy || (car && car->isBusy))) model.Lock({x, y}, slot->isBusy, car && car->isBusy);
             }
     ShowOutcome();
 }

@@ -15,6 +15,7 @@
 #include "board/CarSlotsBrain.h"
 #include "board/ICar.h"
 #include "board/LevelSenario.h"
+#include "board/LiveBoard.h"
 #include "core/GameBrain.h"
 #include "core/LevelBrain.h"
 #include "emergency/Emergency.h"
@@ -72,20 +73,22 @@ Engine::Vec2 ScreenPoint(const Engine::Object& object) {
 // the pointer's four actions take a frame each. False when no car stands there.
 bool SwipeOnScreen(Engine::HeadlessApp& app, const LevelCheck::Swipe& swipe) {
     const auto* area = LevelSenario::Instance()->CurrentArea();
-    const CarSlot* slot = area->SlotAt(swipe.at);
+    const Engine::Vec2i at = GAME::Scripts::LiveBoard::ToVec(swipe.at);
+    const Engine::Vec2i direction = GAME::Scripts::LiveBoard::ToVec(swipe.direction);
+    const CarSlot* slot = area->SlotAt(at);
     if (!slot || !slot->myCar) return false;
-    const Engine::Vec2 at = ScreenPoint(slot->myCar->GetObject());
-    Engine::Vec2 drag(static_cast<float>(swipe.direction.x), static_cast<float>(-swipe.direction.y));
-    if (const CarSlot* next = area->SlotAt(swipe.at + swipe.direction)) {
-        const Engine::Vec2 toward = ScreenPoint(next->GetObject()) - at;
+    const Engine::Vec2 point = ScreenPoint(slot->myCar->GetObject());
+    Engine::Vec2 drag(static_cast<float>(direction.x), static_cast<float>(-direction.y));
+    if (const CarSlot* next = area->SlotAt(at + direction)) {
+        const Engine::Vec2 toward = ScreenPoint(next->GetObject()) - point;
         if (glm::length(toward) > 1.0f) drag = glm::normalize(toward);
     }
     drag *= SWIPE_PIXELS;
     Engine::HeadlessPlatform& pointer = app.Headless();
-    pointer.Press(at);
-    pointer.Move(at + drag * 0.5f);
-    pointer.Move(at + drag);
-    pointer.Release(at + drag);
+    pointer.Press(point);
+    pointer.Move(point + drag * 0.5f);
+    pointer.Move(point + drag);
+    pointer.Release(point + drag);
     while (pointer.HasPendingInput()) app.Frame();
     return true;
 }

@@ -536,11 +536,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"HugeSpacing", Board({Area({". . .", ". . .", ". A ."}, {{"spaceColumn", 1e30}})}), Level(), nullptr,
                    nullptr, "data/Levels/Test_Board.json: areas[0].spaceColumn: must be at most 20"},
         BrokenCase{"AreaOfMoreSlotsThanABoardHolds",
-                   Board({Area({". . . . . . . . . . . . .", ". . . . . . . . . . . . .", ". . . . . . . . . . . . .",
-                                ". . . . . . . . . . . . .", ". . . . . . A . . . . . ."})}),
-                   Level(), nullptr, nullptr,
-                   "data/Levels/Test_Board.json: areas[0].rows: an area of 13 x 5 slots is larger than a board may be "
-                   "(at most 64 slots)"},
+                   Board({Area(std::vector<std::string>(16, ". . . . . . . . . . . . . . . . ."))}), Level(), nullptr,
+                   nullptr,
+                   "data/Levels/Test_Board.json: areas[0].rows: an area of 17 x 16 slots is larger than a board may be "
+                   "(at most 256 slots)"},
         BrokenCase{"ThreeAreas",
                    Board({GOOD_AREA, Area({". ."}, {{"origin", {0, 0, 30}}}), Area({". ."}, {{"origin", {0, 0, 60}}})}),
                    Level(), nullptr, nullptr, "data/Levels/Test_Board.json: areas: a board has one or two areas"},

@@ -1,25 +1,35 @@
-// The checker agrees with the game: a fill read off the headless game, its plan searched on the
-// checker's rules, then the plan played through the real game, one swipe whenever the board is
-// idle. After every swipe the game's board must be the model's, and the last swipe must win.
+// The checker's plans win in the real game: a fill read off the headless game, its plan searched
+// on copies of the board model, then the plan played through the game, one swipe whenever the
+// board is idle. The game plays each swipe over many frames of animation and the checker at
+// once, so after every swipe the game's live board must stand as the checker's position does,
+// and the last swipe must win.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "board/BoardModel.h"
 #include "board/CarSlot.h"
 #include "board/ICar.h"
 #include "board/LevelSenario.h"
+#include "board/LiveBoard.h"
 #include "core/GameBrain.h"
 #include "emergency/Emergency.h"
 #include "engine/core/Log.h"
 #include "support/TestSupport.h"
+#include "tools/levelcheck/BoardText.h"
+#include "tools/levelcheck/FilledBoard.h"
 #include "tools/levelcheck/GameFills.h"
 #include "tools/levelcheck/PlanSearch.h"
 
 namespace LevelCheck {
 namespace {
 
+using GAME::Board::BoardModel;
+using GAME::Board::Coords;
+using GAME::Board::Outcome;
 using GAME::Scripts::LevelSenario;
+using GAME::Scripts::LiveBoard;
 
 // Two boards of our own beside the shipped levels without moving hazards: barred slots and
 // cars up to level 4 (merges into vanishing pairs), and a second area behind a small first.
@@ -43,13 +53,21 @@ constexpr const char* TRAP_LEVEL = R"({"levelNameType": "Id", "levelName": "Trap
   "usableColors": ["Red"], "usableTypes": ["Level1"], "emergencyCarStartPoint": [1, 1],
   "yCoordsSafeAreaStart": 0, "minSpaceCount": [1, 1], "maxMoveCount": 5})";
 
-std::string Picture(const PlayState& s, int columns, int rows) {
-    std::string text = "area " + std::to_string(s.area) + "\n";
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns; ++x) text += CellCode(s.cells[static_cast<size_t>(y * columns + x)]) + " ";
-        text += "\n";
-    }
+// The area in play, its cells and the moves left.
+std::string Picture(const BoardModel& position) {
+    std::string text = "area " + std::to_string(position.AreaIndex()) + ", moves " + std::to_string(position.MovesLeft()) + "\n";
+    for (const std::string& row : AreaRows(position)) text += row + "\n";
     return text;
+}
+
+const BoardModel& LiveModel() { return LevelSenario::Instance()->Live().Model(); }
+
+// The car at `at` of the area in play swiped as the car selector swipes it.
+void SwipeInGame(Coords at, Coords direction) {
+    LevelSenario* senario = LevelSenario::Instance();
+    GAME::Scripts::CarSlot* slot = senario->CurrentArea()->SlotAt(LiveBoard::ToVec(at));
+    ASSERT_TRUE(slot && slot->myCar);
+    senario->CheckCarAction(slot->myCar.Get(), LiveBoard::ToVec(direction));
 }
 
 class LevelAgreement : public ::testing::Test {
@@ -106,29 +124,26 @@ TEST_F(LevelAgreement, PlansWinInTheGameSwipeBySwipe) {
     for (const std::string& level : levels)
         for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
             SCOPED_TRACE(level + " seed " + std::to_string(seed));
-            const BoardModel board = fills->Load(level, seed, true);
+            const FilledBoard board = fills->Load(level, seed, true);
             const Plan plan = FindPlan(board);
-            ASSERT_TRUE(plan.won) << board.Describe();
-            const BoardRules rules(board);
-            PlayState model = rules.Start();
+            ASSERT_TRUE(plan.won) << Describe(board.shape);
+            BoardModel position = board.Start();
             for (size_t i = 0; i < plan.swipes.size(); ++i) {
                 const Swipe& swipe = plan.swipes[i];
                 SCOPED_TRACE("swipe " + std::to_string(i + 1) + " at (" + std::to_string(swipe.at.x) + ", " +
                              std::to_string(swipe.at.y) + ") by (" + std::to_string(swipe.direction.x) + ", " +
                              std::to_string(swipe.direction.y) + ")");
                 ASSERT_TRUE(App().StepUntil([&] { return Idle(); }, 600));
-                LevelSenario* senario = LevelSenario::Instance();
-                GAME::Scripts::CarSlot* slot = senario->CurrentArea()->SlotAt(swipe.at);
-                ASSERT_TRUE(slot && slot->myCar);
-                senario->CheckCarAction(slot->myCar.Get(), swipe.direction);
-                rules.Apply(model, swipe);
-                if (model.status == Status::Won) break;
+                ASSERT_NO_FATAL_FAILURE(SwipeInGame(swipe.at, swipe.direction));
+                position.Play(swipe.at, swipe.direction);
+                if (position.GetOutcome() == Outcome::Won) {
+                    EXPECT_EQ(i + 1, plan.swipes.size()) << "the plan goes on past its win";
+                    break;
+                }
                 ASSERT_TRUE(App().StepUntil([&] { return Idle(); }, 600));
-                const PlayState live = fills->LiveState();
-                const AreaModel& area = rules.Area(model);
-                ASSERT_EQ(Picture(live, area.columns, area.rows), Picture(model, area.columns, area.rows));
-                ASSERT_EQ(live.movesLeft, model.movesLeft);
+                ASSERT_EQ(Picture(LiveModel()), Picture(position));
             }
+            EXPECT_TRUE(position.GetOutcome() == Outcome::Won) << "the plan does not win on the checker's model";
             EXPECT_TRUE(App().StepUntil([&] { return State() == "LevelSuccessState"; }, 600)) << State();
         }
 }
@@ -136,31 +151,31 @@ TEST_F(LevelAgreement, PlansWinInTheGameSwipeBySwipe) {
 // The player drives the ambulance onto the front line itself: that wins nothing, and it stays
 // there; driven back off it, it finds its way on and wins.
 TEST_F(LevelAgreement, TheAmbulanceSwipedOntoTheFrontLineWinsOnlyOnceItDrivesThere) {
-    const BoardModel board = fills->Load("Levels/Check_Trap", 1, true);
-    const BoardRules rules(board);
-    PlayState model = rules.Start();
-    auto SwipeAmbulance = [&](Vec2i direction) {
+    const FilledBoard board = fills->Load("Levels/Check_Trap", 1, true);
+    BoardModel position = board.Start();
+    auto SwipeAmbulance = [&](Coords direction) {
         ASSERT_TRUE(App().StepUntil([&] { return Idle(); }, 600));
-        LevelSenario* senario = LevelSenario::Instance();
-        senario->CheckCarAction(senario->CurrentArea()->SlotAt(model.ambulance)->myCar.Get(), direction);
-        rules.Apply(model, {model.ambulance, direction});
+        const Coords at = position.Ambulance();
+        ASSERT_NO_FATAL_FAILURE(SwipeInGame(at, direction));
+        position.Play(at, direction);
     };
     SwipeAmbulance({0, -1});
-    EXPECT_EQ(static_cast<int>(model.status), static_cast<int>(Status::Trapped));
+    EXPECT_TRUE(position.GetOutcome() == Outcome::Undecided);
+    EXPECT_TRUE(position.Ambulance() == (Coords{1, 0}));
     App().StepSeconds(3.0);
     EXPECT_EQ(State(), "GamePlayState");
-    EXPECT_EQ(Picture(fills->LiveState(), 3, 2), Picture(model, 3, 2));
+    EXPECT_EQ(Picture(LiveModel()), Picture(position));
 
     SwipeAmbulance({0, 1});
-    EXPECT_EQ(static_cast<int>(model.status), static_cast<int>(Status::Won));
+    EXPECT_TRUE(position.GetOutcome() == Outcome::Won);
     EXPECT_TRUE(App().StepUntil([&] { return State() == "LevelSuccessState"; }, 600)) << State();
 }
 
 // A fill read twice with one seed is the same board; another seed gives another.
 TEST_F(LevelAgreement, OneSeedOneFill) {
-    const std::string first = fills->Load("Levels/Check_Barred", 11).Describe();
-    EXPECT_EQ(fills->Load("Levels/Check_Barred", 11).Describe(), first);
-    EXPECT_NE(fills->Load("Levels/Check_Barred", 12).Describe(), first);
+    const std::string first = Describe(fills->Load("Levels/Check_Barred", 11).shape);
+    EXPECT_EQ(Describe(fills->Load("Levels/Check_Barred", 11).shape), first);
+    EXPECT_NE(Describe(fills->Load("Levels/Check_Barred", 12).shape), first);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "tools/levelcheck/GameFills.h"
 
-#include <algorithm>
 #include <random>
 #include <stdexcept>
 
 #include "board/BoardLayout.h"
+#include "board/BoardModel.h"
 #include "board/LevelSenario.h"
+#include "board/LiveBoard.h"
 #include "core/GameBoot.h"
 #include "core/LevelBrain.h"
 #include "engine/assets/DataError.h"
@@ -14,49 +15,6 @@
 #include "engine/prefs/Prefs.h"
 
 namespace LevelCheck {
-
-namespace {
-
-using GAME::Scripts::CarSlotsBrain;
-using GAME::Scripts::ICar;
-
-AreaModel ReadArea(const CarSlotsBrain& brain, const GAME::Scripts::BoardAreaPlan* plan) {
-    AreaModel area(brain.columnCount, brain.rowCount);
-    for (int y = 0; y < area.rows; ++y)
-        for (int x = 0; x < area.columns; ++x) {
-            const GAME::Scripts::CarSlot* slot = brain.SlotAt({x, y});
-            if (!slot) continue;
-            const size_t i = static_cast<size_t>(area.Index({x, y}));
-            if (!slot->canMoveCar) area.flags[i] |= NO_ENTRY;
-            if (slot->cameraFreePoint) area.flags[i] |= CAMERA_FREE;
-            if (const ICar* car = slot->myCar.Get())
-                area.cells[i] = car->carType == Enum_CarType::Emergency
-                                    ? AMBULANCE
-                                    : CarCell(static_cast<int>(car->carColor), static_cast<int>(car->carType));
-        }
-    if (plan)
-        for (const GAME::Scripts::PatrolChain& chain : plan->patrols)
-            for (const Vec2i& c : chain.slots)
-                if (area.Contains(c)) area.flags[static_cast<size_t>(area.Index(c))] |= PATROL;
-    return area;
-}
-
-}  // namespace
-
-PlayState GameFills::LiveState() const {
-    PlayState s;
-    const GAME::Scripts::LevelSenario* senario = GAME::Scripts::LevelSenario::Instance();
-    const CarSlotsBrain* brain = senario ? senario->CurrentArea() : nullptr;
-    if (!brain) return s;
-    const AreaModel area = ReadArea(*brain, nullptr);
-    std::copy(area.cells.begin(), area.cells.end(), s.cells.begin());
-    s.area = senario->isSecondArea ? 1 : 0;
-    s.movesLeft = static_cast<int16_t>(senario->CurrentMoveCount());
-    for (int y = 0; y < area.rows; ++y)
-        for (int x = 0; x < area.columns; ++x)
-            if (s.At(area, {x, y}) == AMBULANCE) s.ambulance = {x, y};
-    return s;
-}
 
 GameFills::GameFills(const std::filesystem::path& dataDir) {
     std::random_device device;
@@ -89,7 +47,7 @@ std::vector<std::string> GameFills::LevelNames() {
     return names;
 }
 
-BoardModel GameFills::Load(const std::string& levelName, uint64_t seed, bool start) {
+FilledBoard GameFills::Load(const std::string& levelName, uint64_t seed, bool start) {
     using Quillmoor::Core::Level::LevelBrain;
     using Quillmoor::Core::Level::LevelData;
     const std::shared_ptr<const LevelData> data = app->GetAssets().Load<LevelData>(levelName);
@@ -106,20 +64,22 @@ BoardModel GameFills::Load(const std::string& levelName, uint64_t seed, bool sta
     const GAME::Scripts::LevelSenario* senario = GAME::Scripts::LevelSenario::Instance();
     if (!senario || !senario->firstArea)
         throw Engine::DataError(data->dataFile, "prefab", "the level's board was not built (see the log)");
+    const GAME::Scripts::LiveBoard& live = senario->Live();
+    // The shape keeps the first area as its board file laid it out; the fill's cars and the
+    // ambulance stand in the live model.
+    const GAME::Board::BoardModel& model = live.Model();
+    FilledBoard board;
+    board.shape = live.Shape();
+    GAME::Board::BoardArea& first = board.shape.areas[0];
+    for (int y = 0; y < first.rows; ++y)
+        for (int x = 0; x < first.columns; ++x) first.cells[static_cast<size_t>(first.Index({x, y}))] = model.At({x, y});
+    board.ambulanceStart = model.Ambulance();
+    board.maxMoves = data->maxMoveCount;
+    const GAME::Board::Coords startSlot = GAME::Scripts::LiveBoard::ToCoords(data->emergencyCarStartPoint);
+    if (board.ambulanceStart != startSlot || !model.Contains(startSlot) || model.At(startSlot) != GAME::Board::AMBULANCE)
+        throw Engine::DataError(data->dataFile, "emergencyCarStartPoint", "no ambulance stands there after the fill");
     const auto* layout = levels->currentLevelObject ? levels->currentLevelObject->GetComponent<GAME::Scripts::BoardLayout>()
                                                     : nullptr;
-    const auto PlanOf = [&](size_t i) -> const GAME::Scripts::BoardAreaPlan* {
-        return layout && i < layout->Plans().size() ? &layout->Plans()[i] : nullptr;
-    };
-    BoardModel board;
-    board.maxMoves = senario->CurrentMoveCount();
-    board.ambulanceStart = data->emergencyCarStartPoint;
-    board.areas.push_back(ReadArea(*senario->firstArea, PlanOf(0)));
-    const AreaModel& first = board.areas.front();
-    if (!first.Contains(board.ambulanceStart) ||
-        first.cells[static_cast<size_t>(first.Index(board.ambulanceStart))] != AMBULANCE)
-        throw Engine::DataError(data->dataFile, "emergencyCarStartPoint", "no ambulance stands there after the fill");
-    if (senario->secondArea) board.areas.push_back(ReadArea(*senario->secondArea, PlanOf(1)));
     for (size_t i = 0; layout && i < layout->Plans().size(); ++i) {
         board.patrolCount += static_cast<int>(layout->Plans()[i].patrols.size());
         board.roadCarCount += static_cast<int>(layout->Plans()[i].roadCars.size());

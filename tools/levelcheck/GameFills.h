@@ -2,8 +2,8 @@
 // GameFills: the real game, booted once on the headless app, filling levels on demand. A fill
 // for a seed is the game's own: the shared generator is seeded with it and the level is loaded
 // again, so the random cars, the free slots and the sliding cars come from FillPuzzle itself.
-// The board is then read off the live level into a BoardModel; the level stays loaded, so a
-// test can go on and play it.
+// The board is then read off the game's live board model; the level stays loaded, so a test can
+// go on and play it.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/app/HeadlessApp.h"
-#include "tools/levelcheck/BoardModel.h"
+#include "tools/levelcheck/FilledBoard.h"
 
 namespace LevelCheck {
 
@@ -27,11 +27,7 @@ public:
     std::vector<std::string> LevelNames();
     // Seeds the generator, loads the level (started when `start`) and reads its board. A level
     // that cannot be filled throws its DataError.
-    BoardModel Load(const std::string& levelName, uint64_t seed, bool start = false);
-
-    // The live level as the model sees it: the current area's cells, the area, the ambulance's
-    // slot and the moves left (the status is left Playing).
-    PlayState LiveState() const;
+    FilledBoard Load(const std::string& levelName, uint64_t seed, bool start = false);
 
     Engine::HeadlessApp& App() { return *app; }
 

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "board/BoardModel.h"
+#include "tools/levelcheck/BoardText.h"
+
 namespace LevelCheck {
 
 namespace {
@@ -72,7 +75,7 @@ size_t LevelResult::ThroughPatrol() const {
 LevelResult CheckLevel(GameFills& fills, const std::string& levelName, const CheckOptions& options) {
     LevelResult result;
     result.name = levelName;
-    std::vector<BoardModel> boards;
+    std::vector<FilledBoard> boards;
     for (int i = 0; i < options.seeds; ++i) {
         const uint64_t seed = options.firstSeed + static_cast<uint64_t>(i);
         boards.push_back(fills.Load(levelName, seed));
@@ -82,10 +85,10 @@ LevelResult CheckLevel(GameFills& fills, const std::string& levelName, const Che
         result.maxMoves = boards.front().maxMoves;
         result.patrols = boards.front().patrolCount;
         result.roadCars = boards.front().roadCarCount;
-        if (boards.front().HasSecondArea()) {
-            const AreaModel& second = boards.front().areas[1];
+        if (boards.front().shape.HasSecondArea()) {
+            const GAME::Board::BoardArea& second = boards.front().shape.areas[1];
             for (int x = 0; x < second.columns; ++x)
-                if (IsCar(second.cells[static_cast<size_t>(second.Index({x, second.rows - 1}))]))
+                if (GAME::Board::IsCar(second.cells[static_cast<size_t>(second.Index({x, second.rows - 1}))]))
                     result.crowdedArrivals.push_back(x);
         }
     }
@@ -141,21 +144,20 @@ std::string FormatReport(const std::vector<LevelResult>& levels, const CheckOpti
     return out;
 }
 
-std::string FormatPlan(const BoardModel& board, const Plan& plan) {
-    std::string out = board.Describe();
+std::string FormatPlan(const FilledBoard& board, const Plan& plan) {
+    std::string out = Describe(board.shape);
     out += "moves " + std::to_string(board.maxMoves) + "\n";
-    const BoardRules rules(board);
-    PlayState s = rules.Start();
+    GAME::Board::BoardModel s = board.Start();
     int step = 0;
     for (const Swipe& swipe : plan.swipes) {
-        const int area = s.area;
-        const Outcome outcome = rules.Apply(s, swipe);
+        const int area = s.AreaIndex();
+        const GAME::Board::SwipeOutcome outcome = s.Play(swipe.at, swipe.direction);
         out += Pad(std::to_string(++step) + ".", 4) + "(" + std::to_string(swipe.at.x) + ", " +
                std::to_string(swipe.at.y) + ", " + std::to_string(swipe.direction.x) + ", " +
-               std::to_string(swipe.direction.y) + ")" + (board.HasSecondArea() ? (area == 0 ? " first area" : " second area") : "") +
-               "  " + OutcomeName(outcome) + "; ambulance at (" + std::to_string(s.ambulance.x) + ", " +
-               std::to_string(s.ambulance.y) + ")" + (s.area != area ? " of the second area" : "") +
-               (s.status == Status::Won ? ", front line: won" : "") + "\n";
+               std::to_string(swipe.direction.y) + ")" + (board.shape.HasSecondArea() ? (area == 0 ? " first area" : " second area") : "") +
+               "  " + OutcomeName(outcome) + "; ambulance at (" + std::to_string(s.Ambulance().x) + ", " +
+               std::to_string(s.Ambulance().y) + ")" + (s.AreaIndex() != area ? " of the second area" : "") +
+               (s.GetOutcome() == GAME::Board::Outcome::Won ? ", front line: won" : "") + "\n";
     }
     if (!plan.won) out += plan.whole ? "no plan wins this fill\n" : "no plan found (the search is not whole here)\n";
     else out += plan.whole ? "a shortest plan\n" : "a plan (the search was not whole: shorter ones may exist)\n";

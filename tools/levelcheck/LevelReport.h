@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/levelcheck/FilledBoard.h"
 #include "tools/levelcheck/GameFills.h"
 #include "tools/levelcheck/PlanSearch.h"
 
@@ -57,6 +58,6 @@ LevelResult CheckLevel(GameFills& fills, const std::string& levelName, const Che
 std::string FormatReport(const std::vector<LevelResult>& levels, const CheckOptions& options);
 
 // One seed's board and plan, swipe by swipe as (x, y, dx, dy), with what each swipe did.
-std::string FormatPlan(const BoardModel& board, const Plan& plan);
+std::string FormatPlan(const FilledBoard& board, const Plan& plan);
 
 }  // namespace LevelCheck

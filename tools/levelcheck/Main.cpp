@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         }
         if (planSeed >= 0) {
             for (const std::string& level : levels) {
-                const LevelCheck::BoardModel board = fills.Load(level, static_cast<uint64_t>(planSeed));
+                const LevelCheck::FilledBoard board = fills.Load(level, static_cast<uint64_t>(planSeed));
                 std::cout << level << ", seed " << planSeed << "\n"
                           << LevelCheck::FormatPlan(board, LevelCheck::FindPlan(board, options.search)) << "\n";
             }

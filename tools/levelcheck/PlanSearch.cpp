@@ -2,139 +2,189 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_set>
+
+#include "tools/levelcheck/KeySet.h"
 
 namespace LevelCheck {
 
+using namespace GAME::Board;
+
 namespace {
 
-struct Node {
-    PlayState state;
+// How a position was reached: the step before it and the swipe. The steps of every layer are
+// kept for the plan, the positions only of the layer in hand.
+struct Step {
     int32_t parent = -1;
     Swipe swipe;
 };
 
+// A position of the layer in hand and the step that reached it.
+struct Node {
+    BoardModel position;
+    int32_t step = 0;
+};
+
+// A new position one swipe on from the layer, kept as its parent (in the layer) and the swipe
+// until the beam has chosen: a position is large, and most of them are dropped.
+struct Child {
+    int32_t parent = 0;
+    Swipe swipe;
+    int promise = 0;
+};
+
 // A swipe the checker keeps off the patrols: a car in motion on a chain slot can be hit.
-bool NearPatrol(const AreaModel& area, Swipe swipe) {
-    const Vec2i target = swipe.at + swipe.direction;
+bool NearPatrol(const BoardArea& area, Swipe swipe) {
+    const Coords target = swipe.at + swipe.direction;
     return area.Has(swipe.at, PATROL) || (area.Contains(target) && area.Has(target, PATROL));
 }
 
-Plan PlanTo(const std::vector<Node>& nodes, int32_t parent, Swipe last, const PlayState& end) {
+// The player put the ambulance on the front line, where it waits: no way goes on from there
+// until a move takes it off again.
+bool Trapped(const BoardModel& position) {
+    return position.GetAmbulanceState() == AmbulanceState::Waiting && position.Ambulance().y == 0 && !position.Decided();
+}
+
+// Lost, or the ambulance crossed over to no slot (the second area has none behind its column)
+// and never stands again: nothing wins from here.
+bool DeadEnd(const BoardModel& position) {
+    return position.GetOutcome() == Outcome::Lost || position.GetAmbulanceState() != AmbulanceState::Waiting;
+}
+
+Plan PlanTo(const std::vector<Step>& steps, int32_t parent, Swipe last, const BoardModel& end) {
     Plan plan;
     plan.won = true;
-    plan.throughPatrol = end.throughPatrol;
+    plan.throughPatrol = end.ThroughPatrol();
     plan.swipes.push_back(last);
-    for (int32_t i = parent; i >= 0 && nodes[static_cast<size_t>(i)].parent >= 0; i = nodes[static_cast<size_t>(i)].parent)
-        plan.swipes.push_back(nodes[static_cast<size_t>(i)].swipe);
+    for (int32_t i = parent; i >= 0 && steps[static_cast<size_t>(i)].parent >= 0; i = steps[static_cast<size_t>(i)].parent)
+        plan.swipes.push_back(steps[static_cast<size_t>(i)].swipe);
     std::reverse(plan.swipes.begin(), plan.swipes.end());
     return plan;
 }
 
 }  // namespace
 
-uint64_t PositionKey(const PlayState& s, const AreaModel& area) {
-    int8_t rename[COLOUR_COUNT] = {-1, -1, -1, -1};
-    int8_t named = 0;
-    uint64_t key = 1469598103934665603ull ^ static_cast<uint64_t>(s.area);
-    const size_t count = static_cast<size_t>(area.columns * area.rows);
-    for (size_t i = 0; i < count; ++i) {
-        Cell cell = s.cells[i];
-        if (IsCar(cell)) {
-            int8_t& colour = rename[CellColour(cell)];
-            if (colour < 0) colour = named++;
-            cell = CarCell(colour, CellLevel(cell));
+uint64_t PositionKey(const BoardModel& position) {
+    // The cells, their colours renamed in the order they first appear, go in eight to a word.
+    // For a given word each step is one-to-one, so two positions that differ in one word only
+    // never share a key.
+    uint64_t key = 0x243F6A8885A308D3ull ^ static_cast<uint64_t>(position.AreaIndex());
+    const auto mix = [&key](uint64_t word) {
+        key = (key ^ word) * 0x9E3779B97F4A7C15ull;
+        key ^= key >> 29;
+    };
+    int rename[COLOUR_COUNT] = {-1, -1, -1, -1};
+    int named = 0;
+    uint64_t word = 0;
+    int filled = 0;
+    const int columns = position.Area().columns, rows = position.Area().rows;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            Cell cell = position.At({x, y});
+            if (IsCar(cell)) {
+                int& colour = rename[CellColour(cell)];
+                if (colour < 0) colour = named++;
+                cell = CarCell(colour, CellLevel(cell));
+            }
+            word |= static_cast<uint64_t>(cell) << (8 * filled);
+            if (++filled == 8) {
+                mix(word);
+                word = 0;
+                filled = 0;
+            }
         }
-        key = (key ^ cell) * 1099511628211ull;
-    }
+    if (filled > 0) mix(word);
     return key;
 }
 
-int Promise(const BoardRules& rules, const PlayState& s) {
-    const AreaModel& area = rules.Area(s);
-    const Vec2i at = s.ambulance;
+int Promise(const BoardModel& position) {
+    const BoardArea& area = position.Area();
+    const Coords at = position.Ambulance();
     int driven = area.rows - 1 - at.y;
-    if (s.area > 0) driven += rules.Board().areas.front().rows;
+    if (position.AreaIndex() > 0) driven += position.Shape().areas[0].rows;
     int fullRows = 0, nearFree = 0, free = 0;
     for (int y = 0; y < at.y; ++y) {
         bool full = true;
         for (int x = 0; x < area.columns; ++x) {
-            if (s.At(area, {x, y}) != EMPTY) continue;
+            if (position.At({x, y}) != EMPTY) continue;
             full = false;
             ++free;
             if (std::abs(x - at.x) <= 1) ++nearFree;
         }
         fullRows += full ? 1 : 0;
     }
-    const bool wayNow = rules.IsFree(s, {at.x, at.y - 1}) ||
-                        (rules.IsFree(s, {at.x - 1, at.y}) && rules.IsFree(s, {at.x - 1, at.y - 1})) ||
-                        (rules.IsFree(s, {at.x + 1, at.y}) && rules.IsFree(s, {at.x + 1, at.y - 1}));
-    int score = 1000 * driven - 200 * fullRows + 20 * nearFree + 5 * free + 50 * (wayNow ? 1 : 0) + s.movesLeft;
-    if (s.status == Status::Trapped) score -= 5000;
+    const bool wayNow = position.HasWayFrom(at);
+    int score = 1000 * driven - 200 * fullRows + 20 * nearFree + 5 * free + 50 * (wayNow ? 1 : 0) + position.MovesLeft();
+    if (Trapped(position)) score -= 5000;
     return score;
 }
 
-PlayState Replay(const BoardRules& rules, const std::vector<Swipe>& swipes) {
-    PlayState s = rules.Start();
-    for (const Swipe& swipe : swipes) rules.Apply(s, swipe);
-    return s;
+BoardModel Replay(const FilledBoard& board, const std::vector<Swipe>& swipes) {
+    BoardModel position = board.Start();
+    for (const Swipe& swipe : swipes) position.Play(swipe.at, swipe.direction);
+    return position;
 }
 
-Plan FindPlan(const BoardModel& board, const SearchOptions& options) {
-    const BoardRules rules(board);
-    std::vector<Node> nodes;
-    nodes.push_back({rules.Start(), -1, {}});
-    std::unordered_set<uint64_t> seen;
-    seen.insert(PositionKey(nodes.front().state, rules.Area(nodes.front().state)));
-    std::vector<int32_t> layer = {0};
+Plan FindPlan(const FilledBoard& board, const SearchOptions& options) {
+    std::vector<Step> steps = {{}};
+    std::vector<Node> layer = {{board.Start(), 0}};
+    KeySet seen;
+    seen.Insert(PositionKey(layer.front().position));
+    std::vector<Child> children;
     std::vector<Node> next;
     bool whole = true;
     for (int depth = 0; depth < board.maxMoves && !layer.empty(); ++depth) {
-        next.clear();
-        for (int32_t index : layer) {
-            const PlayState from = nodes[static_cast<size_t>(index)].state;
-            const AreaModel& area = rules.Area(from);
+        children.clear();
+        for (size_t n = 0; n < layer.size(); ++n) {
+            const BoardModel& from = layer[n].position;
+            const BoardArea& area = from.Area();
             for (int y = 0; y < area.rows; ++y)
                 for (int x = 0; x < area.columns; ++x) {
-                    if (from.At(area, {x, y}) == EMPTY) continue;
-                    for (const Vec2i& direction : DIRECTIONS) {
+                    if (from.At({x, y}) == EMPTY) continue;
+                    for (const Coords& direction : DIRECTIONS) {
                         const Swipe swipe{{x, y}, direction};
                         if (options.avoidPatrols && NearPatrol(area, swipe)) continue;
-                        PlayState to = from;
-                        if (!SpendsMove(rules.Apply(to, swipe)) || to.status == Status::Lost) continue;
-                        if (to.status == Status::Won) {
-                            Plan plan = PlanTo(nodes, index, swipe, to);
+                        BoardModel to = from;
+                        const SwipeOutcome outcome = to.Play(swipe.at, swipe.direction);
+                        // A bump or a refused swipe changes nothing and spends no move.
+                        if (outcome != SwipeOutcome::Move && outcome != SwipeOutcome::Merge && outcome != SwipeOutcome::Vanish)
+                            continue;
+                        if (to.GetOutcome() == Outcome::Won) {
+                            Plan plan = PlanTo(steps, layer[n].step, swipe, to);
                             plan.whole = whole;
-                            plan.positions = seen.size();
+                            plan.positions = seen.Size();
                             return plan;
                         }
-                        if (!seen.insert(PositionKey(to, rules.Area(to))).second) continue;
-                        next.push_back({to, index, swipe});
+                        if (DeadEnd(to) || !seen.Insert(PositionKey(to))) continue;
+                        children.push_back({static_cast<int32_t>(n), swipe, Promise(to)});
                     }
                 }
         }
-        if (next.size() > options.exactLayer) {
+        if (children.size() > options.exactLayer) {
             whole = false;
-            const size_t keep = std::min(options.beamWidth, next.size());
+            const size_t keep = std::min(options.beamWidth, children.size());
             std::vector<std::pair<int, size_t>> ranked;
-            ranked.reserve(next.size());
-            for (size_t i = 0; i < next.size(); ++i) ranked.push_back({Promise(rules, next[i].state), i});
+            ranked.reserve(children.size());
+            for (size_t i = 0; i < children.size(); ++i) ranked.push_back({children[i].promise, i});
             std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(keep), ranked.end(),
                               [](const auto& a, const auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
-            std::vector<Node> kept;
+            std::vector<Child> kept;
             kept.reserve(keep);
-            for (size_t i = 0; i < keep; ++i) kept.push_back(next[ranked[i].second]);
-            next.swap(kept);
+            for (size_t i = 0; i < keep; ++i) kept.push_back(children[ranked[i].second]);
+            children.swap(kept);
         }
-        layer.clear();
-        for (Node& node : next) {
-            layer.push_back(static_cast<int32_t>(nodes.size()));
-            nodes.push_back(node);
+        // The kept positions are played again from their parents.
+        next.clear();
+        for (const Child& child : children) {
+            const Node& parent = layer[static_cast<size_t>(child.parent)];
+            steps.push_back({parent.step, child.swipe});
+            next.push_back({parent.position, static_cast<int32_t>(steps.size() - 1)});
+            next.back().position.Play(child.swipe.at, child.swipe.direction);
         }
+        layer.swap(next);
     }
     Plan miss;
     miss.whole = whole;
-    miss.positions = seen.size();
+    miss.positions = seen.Size();
     return miss;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// PlanSearch: looks for swipes that win a filled board within its moves.
+// PlanSearch: looks for swipes that win a filled board within its moves, by copying positions
+// of the board model and playing one whole swipe on each copy.
 // The search goes one move deeper per layer and never keeps a position twice (positions equal
 // up to a renaming of the colours count as one: the rules treat every colour alike). While a
 // layer stays small it is kept whole, so the first win found is one of the shortest; once a
@@ -10,9 +11,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/levelcheck/BoardModel.h"
+#include "board/BoardModel.h"
+#include "tools/levelcheck/FilledBoard.h"
 
 namespace LevelCheck {
+
+// The car at `at` swiped by one slot in `direction` (dy = -1 towards the front line).
+struct Swipe {
+    GAME::Board::Coords at;
+    GAME::Board::Coords direction;
+    bool operator==(const Swipe&) const = default;
+};
 
 struct SearchOptions {
     // Layers up to this many positions are searched whole.
@@ -33,15 +42,15 @@ struct Plan {
     size_t positions = 0;
 };
 
-Plan FindPlan(const BoardModel& board, const SearchOptions& options = {});
+Plan FindPlan(const FilledBoard& board, const SearchOptions& options = {});
 
 // The position after the swipes, played on the model from the start.
-PlayState Replay(const BoardRules& rules, const std::vector<Swipe>& swipes);
+GAME::Board::BoardModel Replay(const FilledBoard& board, const std::vector<Swipe>& swipes);
 
 // The same for positions that differ only in the names of their colours.
-uint64_t PositionKey(const PlayState& s, const AreaModel& area);
+uint64_t PositionKey(const GAME::Board::BoardModel& position);
 
 // How promising a position is for the beam (larger is better).
-int Promise(const BoardRules& rules, const PlayState& s);
+int Promise(const GAME::Board::BoardModel& position);
 
 }  // namespace LevelCheck
