@@ -1,17 +1,21 @@
 // The browser build played in headless Chromium: the page loads clean and draws, swipes by mouse
-// and by touch play moves, a merge pays, the store outlives a reload, and a lost graphics context
-// brings the game back. The game's status hook (Module.gameStatus) says what the board holds and
-// where its cars are, so every wait polls a condition with a timeout.
+// and by touch play moves, a merge pays, the store outlives a reload, a lost graphics context
+// brings the game back, and the page installs, plays offline and takes a new build. The game's
+// status hook (Module.gameStatus) says what the board holds and where its cars are, so every wait
+// polls a condition with a timeout.
 //
 //   node BrowserTests.mjs [web build folder]     (default: ../../build/web)
 //
 // Screenshots go to build/browser/; the sizes of the build and the time to the first gameplay
 // frame are printed at the end as figures (nothing is asserted about them).
 //
-// Sections: setup and helpers, the board from the status, the cases, the figures.
+// Sections: setup and helpers, the board from the status, the cases, kept for playing offline,
+// the figures.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { appendFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
@@ -33,7 +37,7 @@ const MERGE_REWARD = 30;
 const LOAD_TIMEOUT = 60_000;
 const PLAY_TIMEOUT = 20_000;
 
-for (const file of ["index.html", "siren-grid.js", "siren-grid.wasm", "siren-grid.data"]) {
+for (const file of ["index.html", "siren-grid.js", "siren-grid.wasm", "siren-grid.data", "service-worker.js"]) {
   if (!existsSync(join(WEB, file))) {
     console.error(`browser tests: ${join(WEB, file)} is missing; build the web preset first (scripts/build web)`);
     process.exit(1);
@@ -62,15 +66,16 @@ after(async () => {
 
 // ---- setup and helpers ----
 
-// A store that starts the game on a given level with a given balance, in the game's format.
-function SeededStore({ levelIndex, levelNumber, balance }) {
+// A store that starts the game on a given level with a given balance, in the game's format, for
+// the page at `url`.
+function SeededStore({ levelIndex, levelNumber, balance }, url = server.url) {
   const text = JSON.stringify({
     version: 1,
     ints: { levelindex: levelIndex, levelnum: levelNumber },
     reals: { money: balance },
     texts: {},
   });
-  return { cookies: [], origins: [{ origin: server.url.replace(/\/$/, ""), localStorage: [{ name: STORE_KEY, value: text }] }] };
+  return { cookies: [], origins: [{ origin: new URL(url).origin, localStorage: [{ name: STORE_KEY, value: text }] }] };
 }
 
 // Every console error or warning and every uncaught page error of the page, as lines.
@@ -138,8 +143,8 @@ async function WaitForSteadyBoard(page, what, test) {
   });
 }
 
-async function LoadGame(page) {
-  await page.goto(server.url);
+async function LoadGame(page, url = server.url) {
+  await page.goto(url);
   return WaitForStatus(page, "the first gameplay frame", (s) => s.firstGameplayFrame, LOAD_TIMEOUT);
 }
 
@@ -454,6 +459,201 @@ describe("a browser without WebGL 2", () => {
       }
     });
   }
+});
+
+// ---- kept for playing offline ----
+
+const WORKER_WRITER = join(HERE, "../../web/ServiceWorker.cmake");
+const UPDATE_TIMEOUT = 180_000;
+
+// What a build's service worker keeps: the line the build writes before the worker's code.
+function KeptBuild(folder) {
+  const [line] = readFileSync(join(folder, "service-worker.js"), "utf8").split("\n", 1);
+  return JSON.parse(line.replace(/^const BUILD = /, "").replace(/;$/, ""));
+}
+
+// A copy of the build (the files its worker keeps, and the worker) served from a sub-path, as a
+// player's own host might, by a server of its own that a case may stop.
+async function ServeCopy() {
+  const root = mkdtempSync(join(tmpdir(), "siren-grid-offline-"));
+  const folder = join(root, "game");
+  for (const path of [...KeptBuild(WEB).files.map((file) => file.path), "service-worker.js"]) {
+    mkdirSync(dirname(join(folder, path)), { recursive: true });
+    cpSync(join(WEB, path), join(folder, path));
+  }
+  const copy = await StartServer(root);
+  return {
+    folder,
+    url: `${copy.url}game/`,
+    stop: () => copy.close(),
+    remove: async () => {
+      await copy.close();
+      rmSync(root, { recursive: true, force: true });
+    },
+  };
+}
+
+// Waits until the page's service worker controls it, which is once the worker has kept its
+// build; says where the worker is and what each cache of the origin holds.
+async function WaitForKeptBuild(page) {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: LOAD_TIMEOUT, polling: 100 });
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    const held = {};
+    for (const name of await caches.keys())
+      held[name] = (await (await caches.open(name)).keys()).map((request) => request.url).sort();
+    return { scope: registration.scope, script: navigator.serviceWorker.controller.scriptURL, caches: held };
+  });
+}
+
+// The one cache a copy's worker should hold: every file of its build.
+function KeptCache(copy) {
+  const build = KeptBuild(copy.folder);
+  const name = `siren-grid ${new URL(copy.url).pathname} ${build.version}`;
+  return { [name]: build.files.map((file) => new URL(file.path, copy.url).href).sort() };
+}
+
+// The next build of a copy: its page and its game script each carry a mark, and its worker,
+// written by the build's own writer, lists them.
+function NextBuild(copy) {
+  const page = join(copy.folder, "index.html");
+  writeFileSync(page, readFileSync(page, "utf8").replace("<title>", '<meta name="build" content="next">\n<title>'));
+  appendFileSync(join(copy.folder, "siren-grid.js"), '\nglobalThis.sgBuild = "next";\n');
+  execFileSync("cmake", [`-DSG_WEB_BUILD=${copy.folder}`, "-P", WORKER_WRITER]);
+}
+
+function BuildMarks(page) {
+  return page.evaluate(() => ({
+    page: document.querySelector('meta[name="build"]')?.content ?? null,
+    game: globalThis.sgBuild ?? null,
+  }));
+}
+
+describe("the page kept for playing offline, served from a sub-path", () => {
+  let copy;
+  before(async () => (copy = await ServeCopy()));
+  after(() => copy?.remove());
+
+  it("can be installed: its manifest's fields, its icons at their sizes, a worker that controls the page", async () => {
+    // The browser never offers to install from a private profile, which the other cases' contexts
+    // are: this one has a profile of its own.
+    const profile = mkdtempSync(join(tmpdir(), "siren-grid-profile-"));
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: CHROMIUM, args: CHROMIUM_ARGS, viewport: { width: 540, height: 960 },
+    });
+    try {
+      const page = context.pages()[0] ?? (await context.newPage());
+      const problems = WatchConsole(page);
+      await LoadGame(page, copy.url);
+      const kept = await WaitForKeptBuild(page);
+      assert.equal(kept.scope, copy.url);
+      assert.equal(kept.script, `${copy.url}service-worker.js`);
+      assert.deepEqual(kept.caches, KeptCache(copy));
+
+      const cdp = await context.newCDPSession(page);
+      const { url, errors, data } = await cdp.send("Page.getAppManifest");
+      assert.equal(url, `${copy.url}manifest.webmanifest`);
+      assert.deepEqual(errors, []);
+      const manifest = JSON.parse(data);
+      assert.equal(manifest.name, "Siren Grid");
+      assert.ok(manifest.short_name && manifest.short_name.length <= 12, `short name ${manifest.short_name}`);
+      assert.equal(manifest.display, "standalone");
+      assert.equal(manifest.orientation, "portrait");
+      // Both relative to the manifest: the page's own folder, wherever it is served.
+      assert.equal(new URL(manifest.start_url, url).href, copy.url);
+      assert.equal(new URL(manifest.scope, url).href, copy.url);
+      assert.equal(manifest.theme_color, await page.getAttribute('meta[name="theme-color"]', "content"));
+
+      // Each icon as the page decodes it has the size the manifest gives it.
+      const icons = manifest.icons.map((icon) => ({ ...icon, src: new URL(icon.src, url).href }));
+      const sizes = await page.evaluate((list) => Promise.all(list.map(async ({ src }) => {
+        const image = new Image();
+        image.src = src;
+        await image.decode();
+        return `${image.naturalWidth}x${image.naturalHeight}`;
+      })), icons);
+      assert.deepEqual(sizes, icons.map((icon) => icon.sizes));
+      for (const size of ["192x192", "512x512"])
+        assert.ok(icons.some((icon) => icon.sizes === size && icon.type === "image/png"), `no ${size} icon`);
+
+      assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
+  });
+
+  it("starts with the network off after the first visit, and plays a move", async () => {
+    const { context, page, problems } = await OpenPage({
+      storageState: SeededStore({ levelIndex: 3, levelNumber: 4, balance: 0 }, copy.url),
+    });
+    try {
+      await LoadGame(page, copy.url);
+      await WaitForKeptBuild(page);
+      // No network, and no server behind it either.
+      await context.setOffline(true);
+      await copy.stop();
+      const responses = [];
+      const failed = [];
+      page.on("response", (response) => responses.push(response));
+      page.on("requestfailed", (request) => failed.push(request.url()));
+      await ReloadGame(page);
+      const status = await WaitForSteadyBoard(page, "a car that can move", (s) => BoardAtRest(s) && FindMove(s) !== null);
+      const { from, to } = FindMove(status);
+      await MouseSwipe(page, from, to);
+      const moved = await WaitForStatus(page, "the move to be counted", (s) => s.moves !== status.moves);
+      assert.equal(moved.moves, status.moves - 1);
+      assert.deepEqual(failed, []);
+      assert.deepEqual(responses.filter((response) => !response.fromServiceWorker()).map((response) => response.url()), []);
+      const loaded = new Set(responses.map((response) => response.url()));
+      for (const file of ["", "siren-grid.js", "siren-grid.wasm", "siren-grid.data"])
+        assert.ok(loaded.has(copy.url + file), `${copy.url + file} was not loaded`);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("a new build of the page kept for playing offline", () => {
+  let copy;
+  before(async () => (copy = await ServeCopy()));
+  after(() => copy?.remove());
+
+  it("plays the old build while the new one comes, then the new one from the visit after", async () => {
+    const { context, page: first, problems } = await OpenPage();
+    try {
+      const Visit = async () => {
+        const page = await context.newPage();
+        const pageProblems = WatchConsole(page);
+        await LoadGame(page, copy.url);
+        return { page, problems: pageProblems };
+      };
+      await LoadGame(first, copy.url);
+      const oldCache = KeptCache(copy);
+      assert.deepEqual((await WaitForKeptBuild(first)).caches, oldCache);
+      NextBuild(copy);
+      assert.notDeepEqual(KeptCache(copy), oldCache);
+      await first.close();
+
+      // The next visit starts at once on the kept build, whole, and the browser fetches the new
+      // one meanwhile, which then waits while a page of the old build is open. The browser looks
+      // for it after the visit starts, later while the page keeps drawing (a minute here).
+      const second = await Visit();
+      assert.deepEqual(await BuildMarks(second.page), { page: null, game: null });
+      const registration = await second.page.evaluateHandle(() => navigator.serviceWorker.getRegistration());
+      await second.page.waitForFunction((r) => r.waiting?.state === "installed", registration, { timeout: UPDATE_TIMEOUT, polling: 200 });
+      await second.page.close();
+
+      const third = await Visit();
+      assert.deepEqual(await BuildMarks(third.page), { page: "next", game: "next" });
+      assert.deepEqual((await WaitForKeptBuild(third.page)).caches, KeptCache(copy));
+      assert.deepEqual([...problems, ...second.problems, ...third.problems], []);
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 // ---- the figures ----

@@ -1,6 +1,6 @@
 // A static file server for the web build on 127.0.0.1, on a free port the system picks. It
 // serves the folder's files with the types the browser needs (wasm streaming wants
-// application/wasm) and nothing outside the folder.
+// application/wasm), a folder's index.html for the folder, and nothing outside the folder.
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { extname, join, normalize, sep } from "node:path";
@@ -11,6 +11,7 @@ const TYPES = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 export async function StartServer(folder) {
@@ -18,7 +19,7 @@ export async function StartServer(folder) {
   const server = createServer(async (request, response) => {
     try {
       const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-      const file = normalize(join(root, path === "/" ? "index.html" : path));
+      const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
       if (!file.startsWith(root)) {
         response.writeHead(403).end();
         return;
