@@ -333,7 +333,9 @@ describe("a stored game on a level without a tutorial", () => {
     assert.equal(paid.moves, status.moves - 1);
     const merged = SlotAt(paid, merge.to.x, merge.to.y);
     assert.equal(merged.car?.level, merge.from.car.level + 1);
-    assert.equal(SlotAt(paid, merge.from.x, merge.from.y).car, null);
+    // The swiped car is gone from its slot; the ambulance may have driven into it since.
+    const left = SlotAt(paid, merge.from.x, merge.from.y).car;
+    assert.ok(left === null || left.level === "ambulance", `the swiped car's slot holds ${JSON.stringify(left)}`);
     await Frames(page, 2);
     await Screenshot(page, "after-merge.png");
     assert.deepEqual(problems, []);
