@@ -137,15 +137,16 @@ Plan FindPlan(const FilledBoard& board, const SearchOptions& options) {
         for (size_t n = 0; n < layer.size(); ++n) {
             const BoardModel& from = layer[n].position;
             const BoardArea& area = from.Area();
+            BoardModel to = from;
             for (int y = 0; y < area.rows; ++y)
                 for (int x = 0; x < area.columns; ++x) {
                     if (from.At({x, y}) == EMPTY) continue;
                     for (const Coords& direction : DIRECTIONS) {
                         const Swipe swipe{{x, y}, direction};
                         if (options.avoidPatrols && NearPatrol(area, swipe)) continue;
-                        BoardModel to = from;
                         const SwipeOutcome outcome = to.Play(swipe.at, swipe.direction);
-                        // A bump or a refused swipe changes nothing and spends no move.
+                        // A bump or a refused swipe changes nothing and spends no move: the copy
+                        // serves the next swipe as it is.
                         if (outcome != SwipeOutcome::Move && outcome != SwipeOutcome::Merge && outcome != SwipeOutcome::Vanish)
                             continue;
                         if (to.GetOutcome() == Outcome::Won) {
@@ -154,8 +155,9 @@ Plan FindPlan(const FilledBoard& board, const SearchOptions& options) {
                             plan.positions = seen.Size();
                             return plan;
                         }
-                        if (DeadEnd(to) || !seen.Insert(PositionKey(to))) continue;
-                        children.push_back({static_cast<int32_t>(n), swipe, Promise(to)});
+                        if (!DeadEnd(to) && seen.Insert(PositionKey(to)))
+                            children.push_back({static_cast<int32_t>(n), swipe, Promise(to)});
+                        to = from;
                     }
                 }
         }
