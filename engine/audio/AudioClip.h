@@ -1,10 +1,9 @@
 #pragma once
 // AudioClip: a sound held in memory as 16-bit PCM (mono or stereo, interleaved). Clips come from
-// WAV files under the data folder ("Sounds/Clips/Merge" is data/Sounds/Clips/Merge.wav) or are
-// built from samples (the sound generator, tests). A clip never changes once made, so devices
-// and sources share it.
+// Ogg Vorbis files under the data folder ("Sounds/Clips/Merge" is data/Sounds/Clips/Merge.ogg,
+// read by OggVorbisReader.h) or are built from samples (the sound generator, tests). A clip never
+// changes once made, so devices and sources share it.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,14 +15,6 @@ namespace Engine {
 class AudioClip {
 public:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
-
-    // Reads a RIFF/WAVE file of 16-bit PCM; a missing or broken file throws a DataError that
-    // names `displayName`.
-    static std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& file, const std::string& displayName);
-    // The same from the bytes of a file.
-    static std::shared_ptr<const AudioClip> ParseWav(const std::vector<uint8_t>& bytes, const std::string& displayName);
-    // The WAV file's bytes (16-bit PCM), as the sound generator writes them.
-    std::vector<uint8_t> EncodeWav() const;
 
     const std::string& Name() const { return name; }
     int SampleRate() const { return sampleRate; }
@@ -41,7 +32,7 @@ private:
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
-// A clip in data is its resource name under the data folder, without ".wav":
+// A clip in data is its resource name under the data folder, without ".ogg":
 //   "audioClip": "Sounds/Clips/Merge"
 // null reads as no clip.
 template <>

@@ -63,7 +63,7 @@ protected:
 TEST_F(FocusTest, LeavingDuringPlayPausesAndThePlayerResumesFromThePausePanel) {
     App().StepSeconds(1.0);
     const std::vector<std::string> ambience = Playing();
-    ASSERT_EQ(ambience, std::vector<std::string>{"data/Sounds/Clips/Ambiance.wav"});
+    ASSERT_EQ(ambience, std::vector<std::string>{"data/Sounds/Clips/Ambiance.ogg"});
 
     LoseFocus();
     EXPECT_STREQ(State(), "PauseState");

@@ -48,7 +48,7 @@ TEST_F(SoundTest, LoadsEveryDefinitionAsAChildSourceAndStartsOnlyTheAmbience) {
         EXPECT_EQ(holder.audioSource->GetObject().GetName(), holder.data->audioName);
         EXPECT_EQ(holder.audioSource->clip, holder.data->audioClip);
     }
-    EXPECT_EQ(Playing(), std::vector<std::string>{"data/Sounds/Clips/Ambiance.wav"});
+    EXPECT_EQ(Playing(), std::vector<std::string>{"data/Sounds/Clips/Ambiance.ogg"});
     EXPECT_TRUE(Device().Voices()[0]->settings.loop);
     world.App().StepSeconds(10.0);
     EXPECT_EQ(Playing().size(), 1u);
@@ -58,7 +58,7 @@ TEST_F(SoundTest, PlayStartsTheNamedSoundAndRestartsOneThatPlays) {
     world.Boot();
     Brain().PlaySound(Enum_Sounds::AmbulanceMove);
     ASSERT_EQ(Playing().size(), 2u);
-    EXPECT_EQ(Playing()[1], "data/Sounds/Clips/AmbulanceMove.wav");
+    EXPECT_EQ(Playing()[1], "data/Sounds/Clips/AmbulanceMove.ogg");
     world.App().Step(5);
     Brain().PlaySound(Enum_Sounds::AmbulanceMove);
     ASSERT_EQ(Playing().size(), 2u);
@@ -72,7 +72,7 @@ TEST_F(SoundTest, StopAndStopAllSilenceTheirSounds) {
     Brain().PlaySound(Enum_Sounds::AmbulanceLongMove);
     Brain().PlaySound(Enum_Sounds::Win);
     Brain().StopSound(Enum_Sounds::AmbulanceLongMove);
-    EXPECT_EQ(Playing(), (std::vector<std::string>{"data/Sounds/Clips/Ambiance.wav", "data/Sounds/Clips/Win.wav"}));
+    EXPECT_EQ(Playing(), (std::vector<std::string>{"data/Sounds/Clips/Ambiance.ogg", "data/Sounds/Clips/Win.ogg"}));
     Brain().StopAllSound();
     EXPECT_TRUE(Playing().empty());
 }
@@ -82,12 +82,12 @@ TEST_F(SoundTest, OnlyTheFirstOfTwoSameNamedDefinitionsAnswersToTheName) {
     world.WriteData("Sounds/SoundDatas/A", Definition("Merge", "Merge", true));
     world.WriteData("Sounds/SoundDatas/B", Definition("Merge", "Win", true));
     world.Boot();
-    EXPECT_EQ(Playing(), (std::vector<std::string>{"data/Sounds/Clips/Merge.wav", "data/Sounds/Clips/Win.wav"}));
+    EXPECT_EQ(Playing(), (std::vector<std::string>{"data/Sounds/Clips/Merge.ogg", "data/Sounds/Clips/Win.ogg"}));
     Brain().StopSound(Enum_Sounds::Merge);
-    EXPECT_EQ(Playing(), std::vector<std::string>{"data/Sounds/Clips/Win.wav"});
+    EXPECT_EQ(Playing(), std::vector<std::string>{"data/Sounds/Clips/Win.ogg"});
     Brain().PlaySound(Enum_Sounds::Merge);
     Brain().StopSound(Enum_Sounds::Merge);
-    EXPECT_EQ(Playing(), std::vector<std::string>{"data/Sounds/Clips/Win.wav"});
+    EXPECT_EQ(Playing(), std::vector<std::string>{"data/Sounds/Clips/Win.ogg"});
 }
 
 TEST_F(SoundTest, ADefinitionNamedOutsideTheEnumerationPlaysOnlyOnAwake) {
@@ -95,12 +95,12 @@ TEST_F(SoundTest, ADefinitionNamedOutsideTheEnumerationPlaysOnlyOnAwake) {
     world.WriteData("Sounds/SoundDatas/Horn", Definition("Horn", "HitCar", true));
     world.WriteData("Sounds/SoundDatas/Quiet", Definition("hitcar", "HitCar", false));
     world.Boot();
-    EXPECT_EQ(Playing(), std::vector<std::string>{"data/Sounds/Clips/HitCar.wav"});
+    EXPECT_EQ(Playing(), std::vector<std::string>{"data/Sounds/Clips/HitCar.ogg"});
     for (Enum_Sounds name : {Enum_Sounds::HitCar, Enum_Sounds::AmbulanceMove}) {
         Brain().StopSound(name);
         Brain().PlaySound(name);
     }
-    EXPECT_EQ(Playing(), std::vector<std::string>{"data/Sounds/Clips/HitCar.wav"});
+    EXPECT_EQ(Playing(), std::vector<std::string>{"data/Sounds/Clips/HitCar.ogg"});
 }
 
 TEST_F(SoundTest, WithNoDefinitionsEveryPlayAndStopDoesNothing) {

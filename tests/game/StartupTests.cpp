@@ -105,13 +105,13 @@ TEST(Startup, TemplatesThatNeedTheGamesStatesSaySoInASceneWithoutThem) {
 // and the game comes up and plays with the rest.
 TEST(Startup, ABrokenSoundFileSilencesThatSoundOnly) {
     TestSupport::GameWorld world;
-    std::ofstream(world.DataFolder() / "Sounds/Clips/Fail.wav", std::ios::binary) << "not a sound at all";
+    std::ofstream(world.DataFolder() / "Sounds/Clips/Fail.ogg", std::ios::binary) << "not a sound at all";
     Engine::Log::Capture capture;
     world.Boot();
     world.App().Step(3);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 0u);
     ASSERT_EQ(capture.Count(Engine::LogLevel::Warning), 1u);
-    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "Fail.wav"));
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "Fail.ogg"));
     EXPECT_FALSE(world.App().GetScene().FindObjectOfType<ErrorCard>());
     EXPECT_STREQ(GameBrain::Instance()->GetStateBrain().CurrentState()->Name(), "GamePlayState");
     const auto& sounds = Sounds::SoundBrain::Instance()->soundClasses;

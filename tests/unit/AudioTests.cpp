@@ -1,13 +1,17 @@
-// The audio module: WAV files in and out, the game's generated clips, sources on the null
-// device (on the headless frame clock), the master mute and the suspension while the app is away,
-// the device that opens its output at the first gesture, and the OpenAL path on a device that
-// discards its output.
+// The audio module: Ogg Vorbis files read (and what is wrong with a broken one), the game's
+// shipped clips held against the generator's own samples, sources on the null device (on the
+// headless frame clock), the master mute and the suspension while the app is away, the device
+// that opens its output at the first gesture, and the OpenAL path on a device that discards its
+// output.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <numbers>
 
 #include "engine/app/HeadlessApp.h"
 #include "engine/assets/DataError.h"
@@ -15,10 +19,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/LazyAudioDevice.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/OggPages.h"
+#include "engine/audio/OggVorbisReader.h"
 #include "engine/audio/OpenAlAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "support/TestSupport.h"
+#include "tools/soundgen/GameSounds.h"
+#include "tools/soundgen/OggVorbisEncoder.h"
 
 using namespace Engine;
 
@@ -30,77 +38,167 @@ AudioClipRef Tone(double seconds, int channels = 1, int rate = 1000) {
     return std::make_shared<const AudioClip>("tone", rate, channels, std::move(samples));
 }
 
-TEST(AudioClip, WavRoundTripKeepsFormatAndSamples) {
-    for (int channels : {1, 2}) {
-        const AudioClipRef clip = Tone(0.25, channels, 8000);
-        const AudioClipRef back = AudioClip::ParseWav(clip->EncodeWav(), "data/x.wav");
-        EXPECT_EQ(back->Channels(), channels);
-        EXPECT_EQ(back->SampleRate(), 8000);
-        EXPECT_EQ(back->Samples(), clip->Samples());
-        EXPECT_DOUBLE_EQ(back->Length(), 0.25);
+// A soft chord for the encoder, each channel its own, so that channels swapped or shifted differ.
+AudioClip Chord(size_t frames, int channels, int rate) {
+    std::vector<int16_t> samples;
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) {
+            const double phase = 2.0 * std::numbers::pi * static_cast<double>(i) / rate;
+            const double v = 0.3 * std::sin((330.0 + 110.0 * c) * phase) + 0.2 * std::sin(523.0 * phase);
+            samples.push_back(static_cast<int16_t>(std::lround(v * 32767.0)));
+        }
+    return AudioClip("chord", rate, channels, std::move(samples));
+}
+
+double DecibelsOfFullScale(double sumOfSquares, size_t count) {
+    return 10.0 * std::log10(std::max(sumOfSquares / static_cast<double>(std::max<size_t>(count, 1)), 1e-20));
+}
+
+// The RMS of the samples, in dB of full scale.
+double Level(const std::vector<int16_t>& samples) {
+    double sum = 0.0;
+    for (int16_t s : samples) sum += (s / 32768.0) * (s / 32768.0);
+    return DecibelsOfFullScale(sum, samples.size());
+}
+
+// The RMS of the difference over the samples both have, in dB of full scale.
+double Difference(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    double sum = 0.0;
+    for (size_t i = 0; i < n; ++i) sum += ((a[i] - b[i]) / 32768.0) * ((a[i] - b[i]) / 32768.0);
+    return DecibelsOfFullScale(sum, n);
+}
+
+// Where each page of a well-formed file starts, and where the file ends.
+std::vector<size_t> PageStarts(const std::vector<uint8_t>& ogg) {
+    std::vector<size_t> starts;
+    for (size_t at = 0; at < ogg.size();) {
+        starts.push_back(at);
+        const size_t segments = ogg[at + 26];
+        size_t length = OGG_PAGE_HEADER + segments;
+        for (size_t i = 0; i < segments; ++i) length += ogg[at + OGG_PAGE_HEADER + i];
+        at += length;
+    }
+    starts.push_back(ogg.size());
+    return starts;
+}
+
+// The file with `with` written at `at` and every page's checksum made right again, so that the
+// edit gets past the page check to the decoder.
+std::vector<uint8_t> Edited(std::vector<uint8_t> ogg, size_t at, const std::vector<uint8_t>& with) {
+    std::copy(with.begin(), with.end(), ogg.begin() + static_cast<std::ptrdiff_t>(at));
+    const std::vector<size_t> starts = PageStarts(ogg);
+    for (size_t p = 0; p + 1 < starts.size(); ++p) {
+        const uint32_t sum = OggPageChecksum(ogg.data() + starts[p], starts[p + 1] - starts[p]);
+        for (size_t i = 0; i < 4; ++i) ogg[starts[p] + OGG_CHECKSUM_AT + i] = static_cast<uint8_t>(sum >> (8 * i));
+    }
+    return ogg;
+}
+
+size_t Find(const std::vector<uint8_t>& bytes, const std::string& text) {
+    return static_cast<size_t>(std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) - bytes.begin());
+}
+
+void WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Lengths that end inside a block, so that the last page's position has to trim the last one.
+TEST(OggVorbisReader, ReadsTheEncodersFilesWholeInTheirFormat) {
+    const struct {
+        int channels;
+        int rate;
+        size_t frames;
+    } formats[] = {{1, 22050, 7001}, {2, 44100, 22051}, {1, 8000, 333}, {2, 48000, 130}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(std::to_string(f.channels) + " channels at " + std::to_string(f.rate) + " Hz");
+        const AudioClip clip = Chord(f.frames, f.channels, f.rate);
+        const AudioClipRef back = ReadOggVorbis(SoundGen::EncodeOggVorbis(clip, 0.5f), "data/x.ogg");
+        EXPECT_EQ(back->Name(), "data/x.ogg");
+        EXPECT_EQ(back->Channels(), f.channels);
+        EXPECT_EQ(back->SampleRate(), f.rate);
+        EXPECT_EQ(back->FrameCount(), f.frames);
+        EXPECT_LT(Difference(back->Samples(), clip.Samples()), -35.0);
     }
 }
 
-TEST(AudioClip, BrokenWavFilesNameTheFileAndTheProblem) {
-    const std::vector<uint8_t> good = Tone(0.01)->EncodeWav();
-    auto with = [&](size_t at, std::vector<uint8_t> bytes) {
-        std::vector<uint8_t> b = good;
-        std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
-        return b;
+TEST(OggVorbisReader, BrokenFilesNameTheFileAndTheProblem) {
+    const std::vector<uint8_t> good = SoundGen::EncodeOggVorbis(Chord(88200, 2, 44100), 0.3f);
+    const std::vector<size_t> pages = PageStarts(good);
+    ASSERT_GE(pages.size(), 5u) << "the cases below need four pages";
+    auto part = [&](size_t from, size_t to) {
+        return std::vector<uint8_t>(good.data() + from, good.data() + to);
     };
+    auto joined = [](std::vector<std::vector<uint8_t>> parts) {
+        std::vector<uint8_t> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    std::vector<uint8_t> flipped = good;
+    flipped[pages[2] + 100] ^= 0x10;
+    // The headers' pages, the second one marked as the last.
+    const std::vector<uint8_t> silent = Edited(part(0, pages[2]), pages[1] + 5, {0x04});
+    const size_t id = Find(good, "\x01vorbis");
+    const size_t comments = Find(good, "\x03vorbis");
+    const size_t vendor = good[comments + 7];  // the encoder's name, shorter than 256 bytes
+    const size_t setup = Find(good, "\x05vorbis");
+    const std::string page3 = "page 3 (at byte " + std::to_string(pages[2]) + ")";
     const struct {
         const char* label;
         std::vector<uint8_t> bytes;
-        const char* problem;
+        std::string problem;
     } cases[] = {
-        {"not riff", with(0, {'R', 'I', 'F', 'X'}), "not a RIFF/WAVE file"},
-        {"compressed", with(20, {2, 0}), "not PCM (format 2)"},
-        {"8-bit", with(34, {8, 0}), "8-bit samples"},
-        {"six channels", with(22, {6, 0}), "6 channels"},
-        {"chunk too long", with(40, {0xff, 0xff, 0, 0}), "runs past the end"},
-        {"chunk of nearly 4 GB", with(40, {0xf0, 0xff, 0xff, 0xff}), "runs past the end"},
-        {"cut inside the format", std::vector<uint8_t>(good.begin(), good.begin() + 30), "runs past the end"},
-        {"format of 8 bytes", with(16, {8, 0, 0, 0}), "the format chunk is too short"},
-        {"no sample rate", with(24, {0, 0, 0, 0}), "sample rate 0 Hz"},
-        {"sample rate past the ints", with(24, {0xff, 0xff, 0xff, 0xff}), "sample rate 4294967295 Hz"},
-        {"no samples", with(40, {0, 0, 0, 0}), "the data chunk holds no whole sample frame"},
-        {"no data", std::vector<uint8_t>(good.begin(), good.begin() + 36), "no data chunk"},
-        {"empty", {}, "not a RIFF/WAVE file"},
+        {"empty", {}, "not an Ogg file"},
+        {"a WAV file", {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E'}, "not an Ogg file"},
+        {"cut in the first page", part(0, 20), "page 1 (at byte 0) is cut short"},
+        {"cut in a page's segment table", part(0, pages[2] + 28), page3 + " is cut short"},
+        {"cut in a page's body", part(0, pages[3] - 1), page3 + " is cut short"},
+        {"cut after a whole page", part(0, pages[3]), "the stream's last page is missing: the file is cut short"},
+        {"a flipped bit", flipped, page3 + " is damaged (its checksum does not match)"},
+        {"two files in one", joined({good, good}), "bytes follow the stream's last page"},
+        {"bytes between pages", joined({part(0, pages[2]), {0, 0, 0}, part(pages[2], good.size())}),
+         page3 + ": no page starts where the one before ends"},
+        {"pages swapped",
+         joined({part(0, pages[2]), part(pages[3], pages[4]), part(pages[2], pages[3]), part(pages[4], good.size())}),
+         page3 + " is out of order (numbered as page 4)"},
+        {"Ogg version 1", Edited(good, 4, {1}), "page 1 (at byte 0): Ogg version 1 (only 0 is read)"},
+        {"no start mark", Edited(good, 5, {0}), "is not marked as the start of a stream"},
+        {"another stream's page", Edited(good, pages[2] + 14, {9}), page3 + " starts another stream (only one is read)"},
+        {"not Vorbis", Edited(good, id + 6, {'z'}), "not a Vorbis stream"},
+        {"sample rate past the hardware", Edited(good, id + 12, {0, 0, 0, 1}), "sample rate 16777216 Hz (only 1 to 384000)"},
+        {"three channels", SoundGen::EncodeOggVorbis(Chord(2000, 3, 22050), 0.3f), "3 channels (only mono or stereo)"},
+        {"a codebook's mark damaged", Edited(good, setup + 8, {'X'}), "codebook 1 is damaged (no codebook starts there)"},
+        {"a codebook of no dimensions", Edited(good, setup + 11, {0, 0}), "codebook 1 is empty"},
+        {"the encoder's name past the comments", Edited(good, comments + 7, {0, 0, 0, 1}),
+         "the comment header is damaged (a length runs past it)"},
+        {"more comments than bytes", Edited(good, comments + 11 + vendor, {0xff, 0xff, 0xff, 0xff}),
+         "the comment header is damaged (more comments than it holds)"},
+        {"a continuation mark changed", Edited(good, pages[2] + 5, {static_cast<uint8_t>(good[pages[2] + 5] ^ 1)}),
+         page3 + (good[pages[2] + 5] & 1 ? " does not go on with the packet the page before left open"
+                                         : " goes on with a packet that the page before ended")},
+        {"headers and no sound", silent, "the stream holds no sound"},
     };
     for (const auto& c : cases) {
         try {
-            AudioClip::ParseWav(c.bytes, "data/Sounds/Clips/Broken.wav");
+            ReadOggVorbis(c.bytes, "data/Sounds/Clips/Broken.ogg");
             ADD_FAILURE() << c.label << ": no error";
         } catch (const DataError& error) {
-            EXPECT_EQ(error.file, "data/Sounds/Clips/Broken.wav") << c.label;
+            EXPECT_EQ(error.file, "data/Sounds/Clips/Broken.ogg") << c.label;
             EXPECT_NE(error.problem.find(c.problem), std::string::npos) << c.label << ": " << error.what();
         }
     }
-    EXPECT_THROW(AudioClip::LoadWav("/nonexistent/Missing.wav", "data/Missing.wav"), DataError);
-}
-
-// Chunks of odd size carry a pad byte; a data chunk may end inside a frame.
-TEST(AudioClip, OddChunksAreSkippedWithTheirPadAndPartFramesDropped) {
-    const std::vector<int16_t> samples = {1, -1, 2, -2, 3, -3, 4, -4};  // 4 stereo frames
-    std::vector<uint8_t> wav = AudioClip("four", 8000, 2, samples).EncodeWav();
-    const std::vector<uint8_t> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
-    wav.insert(wav.begin() + 36, list.begin(), list.end());
-    wav[36 + list.size() + 4] = 14;  // the data chunk: three frames and a half
-    const AudioClipRef clip = AudioClip::ParseWav(wav, "data/x.wav");
-    EXPECT_EQ(clip->FrameCount(), 3u);
-    EXPECT_EQ(clip->Samples(), std::vector<int16_t>(samples.begin(), samples.begin() + 6));
+    EXPECT_THROW(LoadOggVorbis("/nonexistent/Missing.ogg", "data/Missing.ogg"), DataError);
 }
 
 TEST(AudioClip, DataNamesAClipByResourceAndAMissingOneIsAnError) {
     TestSupport::TempFolder data;
-    const std::vector<uint8_t> bytes = Tone(0.1)->EncodeWav();
-    std::filesystem::create_directories(data.Path() / "Sounds");
-    std::ofstream(data.Path() / "Sounds/Beep.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteFile(data.Path() / "Sounds/Beep.ogg", SoundGen::EncodeOggVorbis(Chord(2205, 1, 22050), 0.3f));
     Assets assets(data.Path());
     const Json node = Json::parse(R"({"good": "Sounds/Beep", "missing": "Sounds/Nope", "none": null})");
     const DataReader r(node, "data/Def.json", {}, &assets);
-    EXPECT_EQ(TestSupport::AsInData(r.Get<AudioClipRef>("good")->Name(), data.Path()), "data/Sounds/Beep.wav");
+    EXPECT_EQ(TestSupport::AsInData(r.Get<AudioClipRef>("good")->Name(), data.Path()), "data/Sounds/Beep.ogg");
     EXPECT_EQ(r.Get<AudioClipRef>("none"), nullptr);
     try {
         r.Get<AudioClipRef>("missing");
@@ -108,19 +206,61 @@ TEST(AudioClip, DataNamesAClipByResourceAndAMissingOneIsAnError) {
     } catch (const DataError& error) {
         EXPECT_EQ(error.file, "data/Def.json");
         EXPECT_EQ(error.field, "missing");
-        EXPECT_NE(TestSupport::AsInData(error.problem, data.Path()).find("data/Sounds/Nope.wav"), std::string::npos)
+        EXPECT_NE(TestSupport::AsInData(error.problem, data.Path()).find("data/Sounds/Nope.ogg"), std::string::npos)
             << error.what();
     }
 }
 
-// The clips the sound generator wrote: the format the game expects, short, audible, no click at
+// Which of the game's clips loop, from their sound definitions.
+std::map<std::string, bool> LoopingClips() {
+    std::map<std::string, bool> loops;
+    for (const auto& entry : std::filesystem::directory_iterator(TestSupport::GameDataFolder() / "Sounds/SoundDatas")) {
+        const Json definition = Json::parse(std::ifstream(entry.path()));
+        const std::string clip = definition.at("audioClip");
+        loops[clip.substr(clip.rfind('/') + 1)] = definition.at("isLoop");
+    }
+    return loops;
+}
+
+// The shipped files against the generator's own samples: the encoding loses nothing one could
+// hear. The bound is a difference below -30 dBFS and at least 15 dB under the clip's own level
+// (the quiet ambience is at -24 dBFS); at the generator's quality the clips are at -35 to
+// -47 dBFS, 20 to 31 dB under their level. Past it: the lowest qualities (the sirens' harmonics
+// at -28 dBFS), a file not made again after the generator changed, and the sound shifted by one
+// sample (the sirens and bells at -19 to -23 dBFS). A one-shot may be 2 ms off in length; a
+// loop must be exact, as a sample more or less is a tick at its seam every time round.
+TEST(GameSounds, ShippedFilesSoundAsTheGeneratorMadeThem) {
+    const std::map<std::string, bool> loops = LoopingClips();
+    for (const AudioClip& made : SoundGen::GameSounds()) {
+        SCOPED_TRACE(made.Name());
+        const AudioClipRef shipped =
+            LoadOggVorbis(TestSupport::GameDataFolder() / "Sounds/Clips" / (made.Name() + ".ogg"), made.Name());
+        ASSERT_EQ(shipped->SampleRate(), made.SampleRate());
+        ASSERT_EQ(shipped->Channels(), made.Channels());
+        const double difference = Difference(shipped->Samples(), made.Samples());
+        const double level = Level(made.Samples());
+        const double lengthMs = (shipped->Length() - made.Length()) * 1000.0;
+        std::printf("%-22s difference %6.1f dBFS, the clip %6.1f dBFS, length %+.1f ms\n", (made.Name() + ".ogg:").c_str(),
+                    difference, level, lengthMs);
+        EXPECT_LT(difference, -30.0);
+        EXPECT_LT(difference, level - 15.0);
+        ASSERT_TRUE(loops.count(made.Name())) << "no sound definition plays it";
+        if (loops.at(made.Name()))
+            EXPECT_EQ(shipped->FrameCount(), made.FrameCount()) << "a loop of another length";
+        else
+            EXPECT_LE(std::abs(lengthMs), 2.0);
+    }
+}
+
+// The shipped clips as the game plays them: the format it expects, short, audible, no click at
 // the ends (the ambience must also run from its end into its start without a jump).
-TEST(AudioClip, GeneratedGameClipsAreShortAudibleAndClean) {
+TEST(GameSounds, ShippedClipsAreShortAudibleAndClean) {
     const char* names[] = {"HitCar", "AmbulanceMove", "Merge", "Ambiance", "AmbulanceLongMove", "Win", "Fail", "CarMove"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const bool ambience = std::strcmp(name, "Ambiance") == 0;
-        const AudioClipRef clip = AudioClip::LoadWav(TestSupport::GameDataFolder() / "Sounds/Clips" / (std::string(name) + ".wav"), name);
+        const AudioClipRef clip =
+            LoadOggVorbis(TestSupport::GameDataFolder() / "Sounds/Clips" / (std::string(name) + ".ogg"), name);
         EXPECT_EQ(clip->SampleRate(), 22050);
         EXPECT_EQ(clip->Channels(), 1);
         EXPECT_GT(clip->Length(), 0.1);
