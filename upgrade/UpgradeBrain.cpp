@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/GameBrain.h"
 #include "core/GlobalSettingsHolder.h"
@@ -10,8 +11,12 @@
 #include "core/states/GamePlayState.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/app/App.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/UIBrain.h"
@@ -63,6 +68,7 @@ void UpgradeBrain::Awake() {
     MoneyBrain::OnMoneyChanged.Add(this, &UpgradeBrain::CheckBuyable);
     if (Engine::Graphic* image = ImageOf(vehicleButton.Get())) originalColor = image->color;
     LinkPuzzleScreen();
+    ReadCityModels();
     if (Engine::UiParticles* coins = CoinEffect()) {
         coins->onParticleFinished.Add(this, &UpgradeBrain::OnCoinParticleFinished);
         coins->onFirstParticleFinished.Add(this, [this] { OnFirstParticleReached(CoinEffect()->ParticlesInFlight()); });
@@ -118,6 +124,25 @@ void UpgradeBrain::LinkPuzzleScreen() {
         click->OnClick.Add(this, [this] { SetActiveUpgradeScene(true); });
     }
     if (Engine::Object* badge = upgradeNotificationBadge.Get()) badge->GetTransform().SetParent(&button->GetTransform(), false);
+}
+
+// Read the city's models now, with the game scene, rather than at the first tap on the city
+// button, which would wait for them (the street's alone takes milliseconds). A broken one is
+// left for its renderer to report when the city shows, as it would be without this.
+void UpgradeBrain::ReadCityModels() {
+    Engine::Object* city = upgradeScene.Get();
+    if (!city) return;
+    std::vector<Engine::MeshRenderer*> renderers;
+    city->GetComponentsInChildren(renderers, true);
+    Engine::Assets& assets = Engine::App::Current().GetAssets();
+    for (const Engine::MeshRenderer* renderer : renderers) {
+        if (renderer->ModelName().empty()) continue;
+        try {
+            assets.Load<Engine::Model>(renderer->ModelName());
+        } catch (const Engine::DataError&) {
+            // Reported by its renderer.
+        }
+    }
 }
 
 void UpgradeBrain::GameStart() {

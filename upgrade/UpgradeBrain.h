@@ -110,6 +110,7 @@ private:
     void GameStart();
     Engine::Routine RefreshRewards();
     void LinkPuzzleScreen();
+    void ReadCityModels();
     static void SetButton(Engine::Button* button, bool interactable, const Engine::Vec4& color);
     // Plays the effect on the object; false when it has none.
     static bool PlayEffect(Engine::Object* effect);

@@ -6,14 +6,14 @@
 
 namespace Engine {
 
-void SpawnContext::AddObject(const std::string& id, Object* object, const DataReader& at) {
-    if (objects.count(id) || components.count(id)) at.Fail("the id \"" + id + "\" is used twice");
-    objects[id] = object;
+bool SpawnContext::AddObject(const std::string& id, Object* object) {
+    if (components.count(id)) return false;
+    return objects.emplace(id, object).second;
 }
 
-void SpawnContext::AddComponent(const std::string& id, Component* component, const DataReader& at) {
-    if (objects.count(id) || components.count(id)) at.Fail("the id \"" + id + "\" is used twice");
-    components[id] = component;
+bool SpawnContext::AddComponent(const std::string& id, Component* component) {
+    if (objects.count(id)) return false;
+    return components.emplace(id, component).second;
 }
 
 Object* SpawnContext::FindObject(const std::string& id) const {
@@ -26,11 +26,12 @@ Component* SpawnContext::FindComponent(const std::string& id) const {
     return it == components.end() ? nullptr : it->second;
 }
 
-void SpawnContext::AddEntry(const Component* component, const DataReader& entry) { entries.emplace(component, entry); }
+void SpawnContext::AddEntry(const Component* component, const DataReader& entry) { entries.emplace_back(component, &entry); }
 
 const DataReader* SpawnContext::EntryOf(const Component& component) const {
-    auto it = entries.find(&component);
-    return it == entries.end() ? nullptr : &it->second;
+    for (const auto& [spawned, entry] : entries)
+        if (spawned == &component) return entry;
+    return nullptr;
 }
 
 const FieldBinding* ComponentType::FindField(const std::string& field) const {

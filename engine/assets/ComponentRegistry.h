@@ -6,17 +6,22 @@
 // A field is read with DataCodec<T> (numbers, texts, vectors, enumerations by name, lists), or,
 // for Ref<T>, as {"ref": "<id>"}: the object or component with that id in the same template
 // (for a component type, an object id means that object's first component of the type).
+// A field is read once per template: its first spawn keeps what it read (see Templates), and
+// later spawns set the kept value, or finish the read where it depends on the spawn.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "engine/assets/DataReader.h"
 #include "engine/assets/TemplateRef.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 
@@ -29,11 +34,13 @@ class SpawnContext {
 public:
     explicit SpawnContext(const ComponentRegistry* registry = nullptr) : registry(registry) {}
     const ComponentRegistry* Registry() const { return registry; }
-    void AddObject(const std::string& id, Object* object, const DataReader& at);
-    void AddComponent(const std::string& id, Component* component, const DataReader& at);
+    // False when the id is taken already (by an object or a component).
+    bool AddObject(const std::string& id, Object* object);
+    bool AddComponent(const std::string& id, Component* component);
     Object* FindObject(const std::string& id) const;
     Component* FindComponent(const std::string& id) const;
-    // Where each component of this spawn was written, for checks that name another's field.
+    // Where each component of this spawn was written, for checks that name another's field; the
+    // entry must outlive the context.
     void AddEntry(const Component* component, const DataReader& entry);
     const DataReader* EntryOf(const Component& component) const;
 
@@ -41,7 +48,7 @@ private:
     const ComponentRegistry* registry;
     std::map<std::string, Object*> objects;
     std::map<std::string, Component*> components;
-    std::map<const Component*, DataReader> entries;
+    std::vector<std::pair<const Component*, const DataReader*>> entries;  // looked into only to name a fault
 };
 
 // The argument of an operation called by name from data (a button's handler, an animation event).
@@ -73,10 +80,17 @@ struct FieldReader {
 
 template <typename U>
 struct FieldReader<Ref<U>> {
-    static Ref<U> Read(const DataReader& r, const SpawnContext& context) {
+    static Ref<U> Read(const DataReader& r, const SpawnContext& context) { return Resolve(Id(r), r, context); }
+
+    // The id the reference names; empty for null.
+    static std::string Id(const DataReader& r) {
         if (r.IsNull()) return {};
         r.OnlyFields({"ref"});
-        const std::string id = r.Get<std::string>("ref");
+        return r.Get<std::string>("ref");
+    }
+    // The object or component of this spawn that `id`, read from `r`, names.
+    static Ref<U> Resolve(const std::string& id, const DataReader& r, const SpawnContext& context) {
+        if (r.IsNull()) return {};
         if constexpr (std::is_same_v<U, Object>) {
             if (Object* object = context.FindObject(id)) return Ref<Object>(object);
             if (Component* component = context.FindComponent(id)) return Ref<Object>(&component->GetObject());
@@ -95,6 +109,11 @@ struct FieldReader<Ref<U>> {
     }
 };
 
+template <typename F>
+struct IsRef : std::false_type {};
+template <typename U>
+struct IsRef<Ref<U>> : std::true_type {};
+
 template <typename U>
 struct FieldReader<std::vector<U>> {
     static std::vector<U> Read(const DataReader& r, const SpawnContext& context) {
@@ -110,9 +129,25 @@ struct FieldReader<MethodCall> {
     static MethodCall Read(const DataReader& r, const SpawnContext& context);
 };
 
+// Field types whose value depends on their text alone: a template's first spawn reads them and
+// later spawns copy the value. Every other type (references, sprites, sounds, templates named in
+// a field) is read again at each spawn, as it may name what the spawn finds.
+template <typename F>
+struct ReadOnceField
+    : std::bool_constant<std::is_arithmetic_v<F> || std::is_enum_v<F> || std::is_same_v<F, std::string>> {};
+template <glm::length_t L, typename V, glm::qualifier Q>
+struct ReadOnceField<glm::vec<L, V, Q>> : std::true_type {};
+template <typename U>
+struct ReadOnceField<std::vector<U>> : ReadOnceField<U> {};
+
+// Sets a field, read from a template, on a component spawned from it.
+using FieldSetter = std::function<void(Component&, const SpawnContext&)>;
+
 struct FieldBinding {
     std::string name;
-    std::function<void(Component&, const DataReader&, const SpawnContext&)> read;
+    // Reads the field of a template's first spawn; the setter sets it there and on every later
+    // spawn, as a read at each of them would.
+    std::function<FieldSetter(const DataReader&, const SpawnContext&)> prepare;
 };
 
 struct ComponentType {
@@ -139,9 +174,8 @@ public:
 
     template <typename F>
     ComponentTypeBuilder& Field(std::string name, F T::*member) {
-        type.fields.push_back({std::move(name), [member](Component& component, const DataReader& r,
-                                                         const SpawnContext& context) {
-                                   dynamic_cast<T&>(component).*member = FieldReader<F>::Read(r, context);
+        type.fields.push_back({std::move(name), [member](const DataReader& r, const SpawnContext& context) {
+                                   return Prepare(member, r, context);
                                }});
         return *this;
     }
@@ -175,6 +209,24 @@ public:
     ComponentTypeBuilder& Inherit();
 
 private:
+    template <typename F>
+    static FieldSetter Prepare(F T::*member, const DataReader& r, const SpawnContext& context) {
+        if constexpr (ReadOnceField<F>::value) {
+            return [member, value = FieldReader<F>::Read(r, context)](Component& component, const SpawnContext&) {
+                dynamic_cast<T&>(component).*member = value;
+            };
+        } else if constexpr (IsRef<F>::value) {
+            // The id once; what it names belongs to each spawn.
+            return [member, r, id = FieldReader<F>::Id(r)](Component& component, const SpawnContext& spawn) {
+                dynamic_cast<T&>(component).*member = FieldReader<F>::Resolve(id, r, spawn);
+            };
+        } else {
+            return [member, r](Component& component, const SpawnContext& spawn) {
+                dynamic_cast<T&>(component).*member = FieldReader<F>::Read(r, spawn);
+            };
+        }
+    }
+
     ComponentRegistry& registry;
     ComponentType& type;
 };
@@ -191,8 +243,13 @@ public:
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             type->create = [] { return std::unique_ptr<Component>(new T()); };
         ComponentType& stored = *type;
+        // A name registered again replaces its old type, which nothing may find any more.
+        if (auto old = byName.find(name); old != byName.end())
+            if (auto found = byType.find(old->second->type); found != byType.end() && found->second == old->second.get())
+                byType.erase(found);
         byName[name] = std::move(type);
         byType[typeid(T)] = &stored;
+        ++version;
         return ComponentTypeBuilder<T>(*this, stored);
     }
 
@@ -205,9 +262,14 @@ public:
     int InvokeOnObject(Object& object, const std::string& method, const MethodArgument& argument = {}) const;
     std::vector<std::string> Names() const;
 
+    // Changes whenever a type is registered: one registered again under its name replaces the
+    // old, and what was kept of that (the templates' plans) is stale.
+    uint64_t Version() const { return version; }
+
 private:
     std::map<std::string, std::unique_ptr<ComponentType>> byName;
     std::map<std::type_index, ComponentType*> byType;
+    uint64_t version = 0;
 };
 
 template <typename T>

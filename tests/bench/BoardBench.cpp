@@ -63,7 +63,8 @@ CarSlot* SlotAt(int x, int y) { return LevelSenario::Instance()->CurrentArea()->
 // build (reading the rows, 200 slot objects, the area's paint meshes), the fill's checks, the
 // ambulance, 195 random cars spawned from the real templates (their Awake: animators, colliders,
 // bodies, renderers), the intro slide's tweens and the level events' listeners. Not included:
-// destroying the previous level and the first frame's Start of the new objects.
+// destroying the previous level (with the frame's end that forgets its components, as a restart
+// has it) and the first frame's Start of the new objects.
 void FillPuzzleOfALargeArea(benchmark::State& state) {
     TestSupport::GameWorld world;
     std::vector<std::string> rows(ROWS, ".  .  .  .  .  .  .  .  .  .");
@@ -80,7 +81,8 @@ void FillPuzzleOfALargeArea(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         app.GetScene().DestroyImmediate(levels->currentLevelObject.Get());
-        app.GetTweens().Advance();  // frees the intro slides of the destroyed cars
+        app.GetScene().FlushDestroyed();  // the scene's lists drop the level's components
+        app.GetTweens().Advance();        // frees the intro slides of the destroyed cars
         state.ResumeTiming();
         levels->LoadSameLevel(true, false);
     }

@@ -2,7 +2,8 @@
 //   city_open_us              the first frame after the city button is tapped: the state switch,
 //                             the canvases and cameras, the slots rebuilding their buildings and
 //                             vehicles (each iteration boots a fresh game outside the figure, so
-//                             every opening is a first one)
+//                             every opening is a first one; the boot reads the street's and the
+//                             grounds' models, so those are not in it)
 //   city_frame_us_coins_30    one frame of the open city while 30 claimed coins fly to the
 //                             balance (a new burst whenever the last has landed)
 //   city_frame_coins_in_flight the mean number of coins in flight over the measured frames, so

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/Utilities.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/Image.h"
@@ -536,6 +538,33 @@ TEST_F(CityTest, OpeningAndClosingSwapsTheStateTheCanvasesAndTheCameras) {
     EXPECT_TRUE(brain.gameplayCanvas->ActiveSelf());
     EXPECT_TRUE(mainCamera->ActiveSelf());
     EXPECT_EQ(Engine::Camera::Main(), mainCamera->GetComponent<Engine::Camera>());
+}
+
+// The city's models are read with the game scene, so that the first opening need not wait for
+// them: a street damaged after that still shows. One damaged before is reported when the city
+// opens, as the street's renderer reads it, and the boot says nothing of it.
+TEST_F(CityTest, TheCitysModelsAreReadWithTheGameSceneAndAFaultIsReportedAtTheOpening) {
+    std::ifstream in(world.DataFolder() / "Models/City/Street.json");
+    const std::string street((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const bool damagedBeforeBoot : {false, true}) {
+        SCOPED_TRACE(damagedBeforeBoot ? "damaged before the boot" : "damaged after the boot");
+        world.WriteData("Models/City/Street", street);
+        if (damagedBeforeBoot) world.WriteData("Models/City/Street", R"({"parts": [ )");
+        Engine::Log::Capture capture;
+        Boot();
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 0u);
+        if (!damagedBeforeBoot) world.WriteData("Models/City/Street", R"({"parts": [ )");
+        Open();
+        const Engine::Object* shown = TestSupport::FindIncludingInactive(App().GetScene(), "Street");
+        const auto* renderer = shown ? shown->GetComponent<Engine::MeshRenderer>() : nullptr;
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->GetMesh() == nullptr, damagedBeforeBoot);
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Error), damagedBeforeBoot ? 1u : 0u);
+        if (damagedBeforeBoot) {
+            EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "Models/City/Street.json: is not valid JSON"));
+        }
+        world.Quit();
+    }
 }
 
 // --- The city camera ---------------------------------------------------------------------------------
