@@ -18,6 +18,7 @@ Engine::Routine SceneLoader::LoadScene() {
     auto& app = Engine::App::Current();
     const auto load = app.LoadSceneAsync(Quillmoor::Core::GAME_SCENE);
     load->SetAllowSceneActivation(false);
+    Quillmoor::Core::ReadAhead(app, *load);
     progress = 0.0f;
     while (!load->IsDone()) {
         const float target = load->Progress();

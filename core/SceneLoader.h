@@ -1,6 +1,7 @@
 #pragma once
-// SceneLoader: the boot scene's loading screen. It loads the game scene in the background and
-// fills the bar smoothly, never ahead of the real progress, then lets the game scene take over.
+// SceneLoader: the boot scene's loading screen. It loads the game scene in the background, with
+// what the game scene's managers read as they start (see ReadAhead), and fills the bar smoothly,
+// never ahead of the real progress, then lets the game scene take over.
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/assets/DataError.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 
@@ -36,24 +39,91 @@ void CollectNested(const Json& node, const std::string& file, const std::string&
     }
 }
 
+// A template's tree with its root inactive: built and set up, nothing in it awake. Returns the
+// root and tells whether its template made it active.
+Object* SpawnAsleep(Templates& templates, Scene& scene, const std::string& name, bool& activeInTemplate) {
+    scene.BeginConstruction();
+    try {
+        Object* object = templates.Spawn(name);
+        activeInTemplate = object->ActiveSelf();
+        object->SetActive(false);
+        scene.EndConstruction(nullptr);
+        return object;
+    } catch (...) {
+        scene.EndConstruction(nullptr);
+        throw;
+    }
+}
+
+// The models named by the renderers of a tree asleep that wake with it, each once, in tree
+// order: what lies below an object its template made inactive waits for later.
+void CollectModels(const Object& object, std::vector<std::string>& names) {
+    for (const MeshRenderer* renderer : object.GetComponents<MeshRenderer>()) {
+        const std::string& name = renderer->ModelName();
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    for (const auto& child : object.Children())
+        if (child->ActiveSelf()) CollectModels(*child, names);
+}
+
+std::vector<std::string> ModelsOf(const Object& root) {
+    std::vector<std::string> names;
+    CollectModels(root, names);
+    return names;
+}
+
+// Reads a model ahead. A broken one is left for its renderer to report when it wakes.
+void ReadModel(Assets& assets, const std::string& name) {
+    try {
+        assets.Load<Model>(name);
+    } catch (const std::exception&) {
+        // Reported by the renderer.
+    }
+}
+
 }  // namespace
+
+SceneLoad::~SceneLoad() {
+    // A load replaced before it came in leaves nothing behind.
+    if (Object* object = root.Get(); object && !done) scene->Destroy(object);
+}
 
 float SceneLoad::Progress() const {
     if (done) return failed ? 0.0f : 1.0f;
-    if (!planned || totalReads == 0) return 0.0f;
-    // Exactly the held value once everything is read: waiters compare against it.
-    if (reads >= totalReads) return HELD_PROGRESS;
-    return HELD_PROGRESS * static_cast<float>(reads) / static_cast<float>(totalReads);
+    if (!planned) return 0.0f;
+    // Exactly the held value once all is done: waiters compare against it. Before that it counts
+    // the files read, the last one's share standing for the tree and the work ahead.
+    if (Ready()) return HELD_PROGRESS;
+    const size_t counted = std::min(reads, totalReads - 1);
+    return HELD_PROGRESS * static_cast<float>(counted) / static_cast<float>(totalReads);
+}
+
+bool SceneLoad::Ready() const {
+    return built && reads >= totalReads && stepsDone == steps.size() && treeModelsRead == treeModels.size();
+}
+
+void SceneLoad::Prepare(std::function<void()> step) {
+    steps.push_back([step = std::move(step)](Assets&, Templates&, Scene&) { step(); });
+}
+
+void SceneLoad::Warm(std::string name) {
+    steps.push_back([name = std::move(name)](Assets& assets, Templates& templates, Scene& scene) {
+        bool active = true;
+        Object* object = SpawnAsleep(templates, scene, name, active);
+        const std::vector<std::string> models = ModelsOf(*object);
+        scene.DestroyImmediate(object);
+        for (const std::string& model : models) ReadModel(assets, model);
+    });
 }
 
 void SceneLoad::Plan(Assets& assets) {
     planned = true;
-    auto root = assets.LoadJson(templateName);
-    if (!root) throw DataError(assets.DisplayName(templateName), "", "no such template");
+    auto document = assets.LoadJson(templateName);
+    if (!document) throw DataError(assets.DisplayName(templateName), "", "no such template");
     // Nested templates first (in the order they appear, each once), then the preload folders.
     std::set<std::string> seen{templateName};
     std::vector<Nested> queue;
-    CollectNested(*root, assets.DisplayName(templateName), "", queue);
+    CollectNested(*document, assets.DisplayName(templateName), "", queue);
     for (size_t i = 0; i < queue.size(); ++i) {
         const std::string name = queue[i].name;
         if (!seen.insert(name).second) continue;
@@ -64,7 +134,7 @@ void SceneLoad::Plan(Assets& assets) {
                             "no template named \"" + name + "\" (expected the file " + assets.DisplayName(name) + ")");
         CollectNested(*nested, assets.DisplayName(name), "", queue);
     }
-    DataReader reader(*root, assets.DisplayName(templateName), {}, &assets);
+    DataReader reader(*document, assets.DisplayName(templateName), {}, &assets);
     reader.ForEach("preload", [&](const DataReader& folder) {
         const auto names = assets.List(folder.As<std::string>());
         for (const auto& name : names)
@@ -75,6 +145,35 @@ void SceneLoad::Plan(Assets& assets) {
     reads = 1;
 }
 
+// A build that fails is kept for the moment the tree would have come in.
+void SceneLoad::Build(Templates& templates, Scene& scene) {
+    built = true;
+    this->scene = &scene;
+    try {
+        Object* object = SpawnAsleep(templates, scene, templateName, rootActive);
+        root = object;
+        treeModels = ModelsOf(*object);
+    } catch (const std::exception&) {
+        buildError = std::current_exception();
+    }
+}
+
+// The tree wakes as a spawn wakes it: all of it active first, then every component in tree
+// order. Then the old roots go, and only those: the new scene may have spawned roots of its own.
+void SceneLoad::Activate(Scene& scene) {
+    if (buildError) std::rethrow_exception(buildError);
+    Object* object = root.Get();
+    if (!object) throw std::runtime_error("its tree was destroyed before it came in");
+    std::vector<Ref<Object>> oldRoots;
+    for (const auto& other : scene.Roots())
+        if (other.get() != object) oldRoots.emplace_back(other.get());
+    scene.BeginConstruction();
+    object->SetActive(rootActive);
+    scene.EndConstruction(object);
+    for (const auto& old : oldRoots)
+        if (Object* stale = old.Get()) scene.DestroyImmediate(stale);
+}
+
 bool SceneLoad::Advance(Assets& assets, Templates& templates, Scene& scene) {
     if (done) return false;
     try {
@@ -82,21 +181,26 @@ bool SceneLoad::Advance(Assets& assets, Templates& templates, Scene& scene) {
             Plan(assets);
             return true;
         }
-        if (reads < totalReads) {
+        if (!Ready()) {
+            if (!built) Build(templates, scene);
             for (int i = 0; i < FILES_PER_FRAME && reads < totalReads; ++i) {
                 assets.LoadJson(toRead[reads - 1]);
                 ++reads;
             }
-            return true;
+            if (treeModelsRead < treeModels.size()) ReadModel(assets, treeModels[treeModelsRead++]);
+            for (int i = 0; i < STEPS_PER_FRAME && stepsDone < steps.size(); ++i) {
+                try {
+                    steps[stepsDone](assets, templates, scene);
+                } catch (const std::exception&) {
+                    // Let go (see Prepare).
+                }
+                ++stepsDone;
+            }
+            // Allowed from the start, the load comes in at the step that finishes it.
+            if (!Ready()) return true;
         }
         if (!allowActivation) return true;
-        // The new scene comes up first, so that a spawn that fails leaves the old one standing;
-        // then the old roots go, and only those: the new scene may have spawned roots of its own.
-        std::vector<Ref<Object>> oldRoots;
-        for (const auto& root : scene.Roots()) oldRoots.emplace_back(root.get());
-        templates.Spawn(templateName);
-        for (const auto& root : oldRoots)
-            if (Object* object = root.Get()) scene.DestroyImmediate(object);
+        Activate(scene);
         done = true;
         return false;
     } catch (const std::exception& error) {

@@ -2,6 +2,9 @@
 // lets the game scene in once it shows 0.9.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "board/LevelSenario.h"
@@ -80,5 +83,69 @@ TEST_F(BootTest, ALongFrameMovesTheBarByThatFrameOnlyAndNeverPastTheLoad) {
     StepToGameScene(fills);
     EXPECT_TRUE(GameBrain::Instance());
 }
+
+// What the loading screen reads ahead changes nothing of what damaged data does: started from
+// the loading screen, the game reports a damaged file as the game scene spawned at once does,
+// once, when the game scene comes in.
+struct Damage {
+    const char* name;
+    const char* resource;
+    const char* text;       // what replaces `replacing` in the shipped file
+    const char* replacing;  // the shipped file's text replaced
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class BootWithDamagedData : public ::testing::TestWithParam<Damage> {
+protected:
+    // The errors and warnings of a start, with the data folder's own path taken out.
+    static std::vector<std::string> Reports(bool fromTheLoadingScreen) {
+        const Damage& c = GetParam();
+        TestSupport::GameWorld world;
+        const auto file = world.DataFolder() / c.resource;
+        std::ifstream in(file, std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = content.find(c.replacing);
+        EXPECT_NE(at, std::string::npos) << c.resource << " has no " << c.replacing;
+        if (at != std::string::npos) content.replace(at, std::string(c.replacing).size(), c.text);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+
+        Engine::Log::Capture capture;
+        world.StartApp();
+        if (fromTheLoadingScreen) {
+            StartGame(world.App());
+            for (int frame = 0; frame < 600 && world.App().GetScene().FindObjectOfType<SceneLoader>(); ++frame)
+                world.App().Step();
+            EXPECT_FALSE(world.App().GetScene().FindObjectOfType<SceneLoader>()) << "the game scene never came in";
+        } else {
+            BootGame(world.App());
+        }
+        world.App().Step(3);
+        std::vector<std::string> reports;
+        const std::string folder = world.DataFolder().generic_string();
+        for (const Engine::LogEntry& entry : capture.Entries()) {
+            if (entry.level != Engine::LogLevel::Error && entry.level != Engine::LogLevel::Warning) continue;
+            std::string message = entry.message;
+            for (size_t found; (found = message.find(folder)) != std::string::npos;) message.replace(found, folder.size(), "DATA");
+            reports.push_back(message);
+        }
+        return reports;
+    }
+};
+
+TEST_P(BootWithDamagedData, ReportsWhatTheGameSceneSpawnedAtOnceReports) {
+    const std::vector<std::string> atOnce = Reports(false);
+    EXPECT_FALSE(atOnce.empty()) << "the damage goes unreported";
+    EXPECT_EQ(Reports(true), atOnce);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BootWithDamagedData,
+    ::testing::Values(
+        Damage{"BrokenCarModel", "Models/Cars/Red_Level1.json", R"({"parts": [ )", "{"},
+        Damage{"CarTemplateOfAnUnknownField", "Cars/Red_Level1.json", R"("carColr": "Red")", R"("carColor": "Red")"},
+        Damage{"BrokenSettings", "Global Settings.json", R"({ "CarPrefabs": [ )", "{"},
+        Damage{"BrokenSoundDefinition", "Sounds/SoundDatas/Merge.json", R"({ "audioName": )", "{"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
@@ -11,9 +12,29 @@
 namespace Engine {
 namespace {
 
+// Notes its object's name when it wakes and starts, and at the first Awake of all whether the
+// whole tree was active already, as it is in a spawn.
+class Waker : public Component {
+public:
+    static inline std::vector<std::string> journal;
+    static inline bool treeActiveAtFirstAwake = false;
+
+    void Awake() override {
+        if (journal.empty()) treeActiveAtFirstAwake = App::Current().GetScene().Find("Last") != nullptr;
+        journal.push_back(GetObject().GetName() + ".Awake");
+    }
+    void Start() override { journal.push_back(GetObject().GetName() + ".Start"); }
+};
+
 class SceneLoadTest : public ::testing::Test {
 public:
     SceneLoadTest() {
+        Waker::journal.clear();
+        Waker::treeActiveAtFirstAwake = false;
+        folder.Write("data/Woken.json", R"({ "name": "Woken", "components": [ { "type": "Waker" } ],
+            "children": [ { "template": "Sleeper", "name": "First" }, { "template": "Sleeper", "name": "Last" } ] })");
+        folder.Write("data/Sleeper.json", R"({ "name": "Sleeper", "components": [ { "type": "Waker" } ] })");
+        folder.Write("data/Unbuildable.json", R"({ "name": "Unbuildable", "components": [ { "type": "Nope" } ] })");
         folder.Write("data/Next.json", R"({ "name": "Next", "preload": ["Stuff/"],
             "children": [ { "template": "Part" }, { "template": "Part", "name": "Second" } ] })");
         folder.Write("data/Part.json", R"({ "name": "Part" })");
@@ -21,11 +42,20 @@ public:
         folder.Write("data/Broken.json", R"({ "name": "Broken", "children": [ { "template": "Missing" } ] })");
         auto options = TestSupport::HeadlessOptions(folder.Path() / "data", folder.Path() / "user");
         app = std::make_unique<HeadlessApp>(std::move(options));
+        app->GetRegistry().Register<Waker>("Waker");
         app->GetScene().CreateObject("Boot");
     }
+    // Steps a held load until its tree is built.
+    void StepToHeld(SceneLoad& load) {
+        for (int frames = 0; load.Progress() < SceneLoad::HELD_PROGRESS && frames < 100; ++frames) app->Step();
+        ASSERT_FLOAT_EQ(load.Progress(), SceneLoad::HELD_PROGRESS);
+    }
+    // The scene as it shows: its active roots (a held load's tree waits inactive beside them).
     std::string RootName() const {
-        const auto& roots = app->GetScene().Roots();
-        return roots.size() == 1 ? roots[0]->GetName() : "(" + std::to_string(roots.size()) + " roots)";
+        std::vector<const Object*> shown;
+        for (const auto& root : app->GetScene().Roots())
+            if (root->ActiveSelf()) shown.push_back(root.get());
+        return shown.size() == 1 ? shown[0]->GetName() : "(" + std::to_string(shown.size()) + " roots)";
     }
 
     TestSupport::TempFolder folder{"sceneload"};
@@ -37,7 +67,7 @@ TEST_F(SceneLoadTest, ReadsInStepsHoldsAtNineTenthsAndReplacesTheSceneWhenAllowe
     load->SetAllowSceneActivation(false);
     float last = load->Progress();
     EXPECT_EQ(last, 0.0f);
-    // Part once, then the seven preload files, two a frame: a handful of frames of reading.
+    // Part once, then the seven preload files, a few a frame: more than one frame of reading.
     int frames = 0;
     while (load->Progress() < SceneLoad::HELD_PROGRESS && frames < 100) {
         app->Step();
@@ -59,6 +89,60 @@ TEST_F(SceneLoadTest, ReadsInStepsHoldsAtNineTenthsAndReplacesTheSceneWhenAllowe
     EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
     EXPECT_EQ(RootName(), "Next");
     EXPECT_EQ(app->GetScene().Roots()[0]->Children().size(), 2u);
+}
+
+// The held tree is there all along, asleep: nothing of it wakes, starts or can be found until it
+// comes in, and then it wakes as a spawn would, the whole tree active before the first Awake.
+TEST_F(SceneLoadTest, AHeldSceneIsBuiltAsleepAndWakesAsASpawnWouldWhenItComesIn) {
+    auto load = app->LoadSceneAsync("Woken");
+    load->SetAllowSceneActivation(false);
+    StepToHeld(*load);
+    app->Step(30);
+    EXPECT_EQ(app->GetScene().Roots().size(), 2u);
+    EXPECT_EQ(RootName(), "Boot");
+    EXPECT_TRUE(Waker::journal.empty());
+    EXPECT_FALSE(app->GetScene().FindObjectOfType<Waker>());
+    EXPECT_FALSE(app->GetScene().Find("Last"));
+
+    load->SetAllowSceneActivation(true);
+    app->Step();
+    EXPECT_EQ(RootName(), "Woken");
+    EXPECT_TRUE(Waker::treeActiveAtFirstAwake);
+    EXPECT_EQ(Waker::journal, (std::vector<std::string>{"Woken.Awake", "First.Awake", "Last.Awake", "Woken.Start",
+                                                        "First.Start", "Last.Start"}));
+}
+
+// A tree that cannot be built says so when it would have come in, not while the screen before it
+// still shows, and nothing of it is left.
+TEST_F(SceneLoadTest, ASceneThatCannotBeBuiltFailsWhenItWouldHaveComeIn) {
+    Log::Capture capture;
+    auto load = app->LoadSceneAsync("Unbuildable");
+    load->SetAllowSceneActivation(false);
+    StepToHeld(*load);
+    app->Step(5);
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(app->GetScene().Roots().size(), 1u);
+
+    load->SetAllowSceneActivation(true);
+    app->Step();
+    EXPECT_TRUE(load->Failed());
+    EXPECT_EQ(RootName(), "Boot");
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Loading the scene \"Unbuildable\" failed: "));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "unknown component type \"Nope\""));
+}
+
+TEST_F(SceneLoadTest, ALoadReplacedWhileHeldLeavesNothingOfItsTree) {
+    auto first = app->LoadSceneAsync("Woken");
+    first->SetAllowSceneActivation(false);
+    StepToHeld(*first);
+    first.reset();
+    auto second = app->LoadSceneAsync("Next");
+    app->Step(10);
+    EXPECT_TRUE(second->IsDone());
+    EXPECT_EQ(app->GetScene().Roots().size(), 1u);
+    EXPECT_EQ(RootName(), "Next");
+    EXPECT_TRUE(Waker::journal.empty());
 }
 
 TEST_F(SceneLoadTest, ABrokenSceneIsLoggedAndTheCurrentSceneStays) {
