@@ -41,7 +41,8 @@ void Emergency::Awake() {
     play->Gameplay_OnExecuted.Add(this, &Emergency::GameUpdate);
     GameEvents::OnCarMergeEnd.Add(this, &Emergency::DetectPath);
     GameEvents::OnCarMoveEnd.Add(this, &Emergency::DetectPath);
-    emojiCoroutine = StartRoutine(ShowEmoji());
+    // Its ticks show nothing; an emoji it pops marks the frame itself.
+    emojiCoroutine = StartRoutine(ShowEmoji().SetVisual(false));
 }
 
 void Emergency::OnDestroy() {

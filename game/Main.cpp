@@ -50,6 +50,7 @@ const char* const USAGE =
     "  -h, --help                 print this help and quit\n"
     "environment:\n"
     "  SIREN_GRID_DATA            the game's data folder (default: the one it was built with)\n"
+    "  SIREN_GRID_DRAW_EVERY_FRAME 1: draw every frame, also one that would look like the one before\n"
     "  XDG_DATA_HOME              where the player's folder siren-grid is made (default: ~/.local/share);\n"
     "                             it holds the store, the analytics log, game.log and game.log.1\n";
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/VisualChanges.h"
 
 namespace Engine {
 
@@ -128,7 +129,10 @@ void Animator::LateUpdate() {
     // The list is lent out of the member for the pass: a handler may free this animator.
     std::vector<const ClipEvent*> passed = std::move(passedEvents);
     passed.clear();
-    const bool reachedEnd = playhead.Advance(App::Current().GetClock().DeltaTime(), passed);
+    const double delta = App::Current().GetClock().DeltaTime();
+    // A clip on the move changes the pose; one held at its end does not.
+    if (!playhead.Ended() && delta > 0.0) VisualChanges::Mark();
+    const bool reachedEnd = playhead.Advance(delta, passed);
     Object& object = GetObject();
     playhead.Sample(object);
 

@@ -16,8 +16,9 @@
 // delta in. An event handler may set triggers, play or destroy the animator: the events after
 // it in that evaluation are then not raised and step 3 is skipped.
 //
-// A disabled animator (or one on an inactive object) does not evaluate: its pose stays, it
-// raises nothing, its time stands still. Triggers set meanwhile are kept, and a Play moves to
+// A clip on the move marks every frame to be drawn; one held at its end does not. A disabled
+// animator (or one on an inactive object) does not evaluate: its pose stays, it raises nothing,
+// its time stands still. Triggers set meanwhile are kept, and a Play moves to
 // the state without sampling it; both take effect when it is enabled again.
 //
 // Template fields: controller (a name under data/Animators/). Operations for data and clip

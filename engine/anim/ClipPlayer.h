@@ -7,6 +7,7 @@
 // object (see ComponentRegistry::InvokeOnObject); an operation that fails is logged. An event
 // may stop, restart or destroy the player: the events after it are then not raised.
 // OnFinished is raised when a Once or ClampForever clip reaches its end (after its last events).
+// While the clip moves, every frame is marked to be drawn.
 //
 // Template fields: clip (a name under data/Clips/), playOnStart, speed, unscaledTime.
 #include <memory>

@@ -1,11 +1,15 @@
 #include "engine/app/App.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "engine/app/EngineComponents.h"
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/core/Log.h"
+#include "engine/scene/VisualChanges.h"
 #include "engine/services/UserData.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/WallClock.h"
@@ -20,6 +24,12 @@
 namespace Engine {
 namespace {
 App* current = nullptr;
+
+// With nothing drawn for this long, the desktop loop waits for input between frames.
+constexpr double STILL_BEFORE_WAITING = 1.0;
+// The longest of those waits: below the clock's longest frame, so no game time is lost.
+constexpr double LONGEST_WAIT = 0.25;
+static_assert(LONGEST_WAIT < Clock::MAX_FRAME_DELTA);
 
 std::unique_ptr<PrefsBackend> DefaultStore(const std::filesystem::path& folder, bool folderLost) {
 #ifdef __EMSCRIPTEN__
@@ -41,6 +51,8 @@ App::App(AppConfig config)
       assets(config.dataDir) {
     RegisterEngineComponents(registry);
     OpenUserData(std::move(config.userDir), std::move(config.prefsBackend));
+    const char* everyFrame = std::getenv("SIREN_GRID_DRAW_EVERY_FRAME");
+    drawEveryFrame = everyFrame && std::strcmp(everyFrame, "1") == 0;
     previous = current;
     current = this;
 }
@@ -110,13 +122,37 @@ void App::Frame() {
     prefs->SaveWhenDue(clock.UnscaledTime());
 
     ui.PaintAtlasAhead();
-    ui.BuildDrawList(uiDrawList, platform->FramebufferSize());
-    renderer->RenderFrame(scene, uiDrawList, platform->FramebufferSize());
-    platform->Present();
+    DrawIfChanged();
 
     audio->Update(clock.UnscaledDeltaTime());
 
     platform->EndFrame(settings);
+}
+
+void App::DrawIfChanged() {
+    const Vec2i framebuffer = platform->FramebufferSize();
+    if (!platform->IsShown() || framebuffer.x <= 0 || framebuffer.y <= 0) {
+        // What was on screen may be gone by the time it is shown again.
+        drawnShown = false;
+        return;
+    }
+    const bool same = drawnShown && drawnChanges == VisualChanges::Count() && drawnFramebuffer == framebuffer;
+    if (same && !drawEveryFrame) return;
+    ui.BuildDrawList(uiDrawList, framebuffer);
+    renderer->RenderFrame(scene, uiDrawList, framebuffer);
+    platform->Present();
+    // Read after the layout: what it moved is in this frame.
+    drawnChanges = VisualChanges::Count();
+    drawnFramebuffer = framebuffer;
+    drawnShown = true;
+    drawnAt = clock.UnscaledTime();
+    ++drawnFrames;
+}
+
+void App::WaitWhileStill() {
+    if (quitRequested || sceneLoad || clock.UnscaledTime() - drawnAt < STILL_BEFORE_WAITING) return;
+    const double wait = std::min({routines.SecondsToNextResume(), tweens.SecondsToNextStart(), LONGEST_WAIT});
+    if (wait > 0.0) platform->WaitForInput(wait);
 }
 
 void App::FollowFocus() {
@@ -161,7 +197,10 @@ int App::Run() {
 #else
 int App::Run() {
     // The destructor writes the store's last changes.
-    while (!quitRequested && !platform->ShouldClose()) Frame();
+    while (!quitRequested && !platform->ShouldClose()) {
+        Frame();
+        WaitWhileStill();
+    }
     return 0;
 }
 #endif

@@ -19,10 +19,17 @@
 //   9. destroy queue flush: OnDisable/OnDestroy, then the objects are freed
 //  10. preferences written if they changed this frame (after a failed write, at the next try
 //      the store's back-off allows; quitting tries once more whatever the back-off)
-//  11. the UI paints one more atlas sprite ahead of need (from its second frame), lays out and
-//      builds its draw list; render and present
+//  11. the UI paints one more atlas sprite ahead of need (from its second frame); then, when the
+//      frame would not look like the one drawn last (a change marked VisualChanges since, or the
+//      framebuffer has another size) and the window is shown, the UI lays out and builds its draw
+//      list, and the frame is rendered and presented; otherwise none of that is done
 //  12. audio: the device advances its voices by the real frame time and releases finished ones
 //  13. the platform waits out the frame for the target frame rate
+// Between frames, the desktop loop (Run) waits for input instead once nothing has been drawn for
+// a second: until the next routine or tween is due, a quarter of a second at most, so that game
+// time keeps up with the wall clock (see Clock::MAX_FRAME_DELTA). The browser's page calls the
+// frames itself, and a frame with nothing to draw does no GL work.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -95,6 +102,11 @@ public:
     AudioDevice& GetAudio() { return *audio; }
     const UiDrawList& GetUiDrawList() const { return uiDrawList; }
     Templates& GetTemplates() { return templates; }
+    // The frames drawn so far (built, rendered and presented).
+    uint64_t DrawnFrameCount() const { return drawnFrames; }
+    // Draws every shown frame, changed or not (what the benchmarks weigh the still frames
+    // against). Set at the start when the environment has SIREN_GRID_DRAW_EVERY_FRAME=1.
+    void SetDrawEveryFrame(bool value) { drawEveryFrame = value; }
     // Spawns a template into the scene (see Templates).
     Object* Spawn(const TemplateRef& ref, Object* parent = nullptr, const SpawnPlacement& placement = {}) {
         return templates.Spawn(ref, parent, placement);
@@ -117,6 +129,10 @@ private:
     // Analytics stamps events with the device clock, so tests that set the clock see it.
     static int64_t AnalyticsClock();
     void FollowFocus();
+    // The frame's drawing, when it has anything new to show (phase 11).
+    void DrawIfChanged();
+    // The desktop loop's wait between frames while nothing is drawn.
+    void WaitWhileStill();
     // Makes the user folder and opens the store. A folder that cannot be made never stops the
     // game: it plays with its store and logs in memory, and the store reports them unsaved.
     void OpenUserData(std::filesystem::path folder, std::unique_ptr<PrefsBackend> backend);
@@ -145,6 +161,14 @@ private:
     App* previous = nullptr;
     bool quitRequested = false;
     bool focused = true;
+    // The frame drawn last: the count of changes it showed and its framebuffer; none yet, or
+    // the window was not shown since, when !drawnShown.
+    bool drawnShown = false;
+    uint64_t drawnChanges = 0;
+    Vec2i drawnFramebuffer{0, 0};
+    double drawnAt = 0.0;  // unscaled time
+    uint64_t drawnFrames = 0;
+    bool drawEveryFrame = false;
 };
 
 }  // namespace Engine

@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/VisualChanges.h"
 
 namespace Engine {
 namespace {
@@ -95,6 +96,7 @@ std::unique_ptr<GlfwPlatform> TryCreateGlfwPlatform(const GlfwPlatform::Options&
     glfwSetKeyCallback(window, &GlfwPlatform::OnKey);
 #else
     glfwSetWindowFocusCallback(window, &GlfwPlatform::OnFocus);
+    glfwSetWindowRefreshCallback(window, [](GLFWwindow*) { VisualChanges::Mark(); });
     // The frame limiter paces the loop; a waiting swap would fight it.
     glfwSwapInterval(0);
 #endif
@@ -112,11 +114,14 @@ std::unique_ptr<Renderer> GlfwPlatform::CreateRenderer() {
 }
 
 double GlfwPlatform::BeginFrame() {
-#ifdef __EMSCRIPTEN__
-    FollowCanvasSize();
-#endif
     const Clock::time_point now = Clock::now();
     const double seconds = firstFrame ? 1.0 / 60.0 : std::chrono::duration<double>(now - frameStart).count();
+#ifdef __EMSCRIPTEN__
+    // Only a drawn frame tells what drawing costs.
+    if (presented && !firstFrame) pixelRatio.AddFrame(seconds, emscripten_get_device_pixel_ratio());
+    presented = false;
+    FollowCanvasSize();
+#endif
     firstFrame = false;
     frameStart = now;
     return fixedFrameDelta > 0.0 ? fixedFrameDelta : seconds;
@@ -159,7 +164,12 @@ void GlfwPlatform::PollInput(Pointer& pointer) {
     pointer.MoveTo(ToFramebuffer(x, y));
 }
 
-void GlfwPlatform::Present() { glfwSwapBuffers(window); }
+void GlfwPlatform::Present() {
+    glfwSwapBuffers(window);
+#ifdef __EMSCRIPTEN__
+    presented = true;
+#endif
+}
 
 void GlfwPlatform::EndFrame(const AppSettings& settings) {
 #ifdef __EMSCRIPTEN__
@@ -187,8 +197,16 @@ bool GlfwPlatform::IsFocused() const {
     if (emscripten_get_visibility_status(&status) != EMSCRIPTEN_RESULT_SUCCESS) return true;
     return !status.hidden;
 }
+
+bool GlfwPlatform::IsShown() const { return IsFocused(); }
 #else
 bool GlfwPlatform::IsFocused() const { return focused; }
+
+bool GlfwPlatform::IsShown() const { return glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_FALSE; }
+
+void GlfwPlatform::WaitForInput(double seconds) {
+    if (seconds > 0.0) glfwWaitEventsTimeout(seconds);
+}
 
 void GlfwPlatform::OnFocus(GLFWwindow* window, int focused) {
     static_cast<GlfwPlatform*>(glfwGetWindowUserPointer(window))->focused = focused == GLFW_TRUE;
@@ -213,13 +231,15 @@ EM_JS(void, SgSetCanvasSize, (int width, int height), { Browser.setCanvasSize(wi
 
 }  // namespace
 
-// The canvas is laid out by the page; its drawing buffer gets the laid-out size in device pixels,
-// so the picture is sharp on high-density screens. The browser's GLFW keeps its window size equal
-// to the drawing buffer, so cursor positions are in those pixels as well.
+// The canvas is laid out by the page; its drawing buffer gets the laid-out size times the pixel
+// ratio, so the picture is sharp on high-density screens and the browser stretches it over the
+// laid-out size. The UI lays out from the buffer's size, so it keeps its place on the page at any
+// ratio. The browser's GLFW keeps its window size equal to the drawing buffer, so cursor positions
+// are in those pixels as well, and touches are scaled to them.
 void GlfwPlatform::FollowCanvasSize() {
     double cssWidth = 0.0, cssHeight = 0.0;
     if (emscripten_get_element_css_size(CANVAS, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double ratio = pixelRatio.For(emscripten_get_device_pixel_ratio());
     const int width = std::max(1, int(std::lround(cssWidth * ratio)));
     const int height = std::max(1, int(std::lround(cssHeight * ratio)));
     int currentWidth = 0, currentHeight = 0;

@@ -5,11 +5,14 @@
 // it sleeps most of the wait and spins the last moment, since sleeps overshoot.
 //
 // The window's focus is the app's focus; it counts as focused until the window system says it
-// lost it (a hidden window never does).
+// lost it (a hidden window never does). A minimised window is not shown; a window the system
+// asks to repaint (uncovered, say) marks the frame to be drawn again. While the app waits for
+// input, the window system's events end the wait.
 //
 // In the browser the same window sits on the page's canvas (WebGL 2). There the browser paces
-// the frames, the canvas follows the page's size times the device pixel ratio, and the first
-// touch drives the pointer, since the browser's GLFW ignores touches. The focus is the page's
+// the frames, the canvas's drawing buffer follows the page's size times a pixel ratio that the
+// drawn frames' pace sets (see PixelRatio), and the first touch drives the pointer, since the
+// browser's GLFW ignores touches. The focus is the page's
 // visibility (the browser's GLFW reports no focus), and the player's first press, tap or key
 // is recorded, since the page may make sound only from then on.
 #include <chrono>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/PixelRatio.h"
 #include "engine/app/Platform.h"
 
 struct GLFWwindow;
@@ -44,8 +48,12 @@ public:
     void PollInput(Pointer& pointer) override;
     void Present() override;
     void EndFrame(const AppSettings& settings) override;
+#ifndef __EMSCRIPTEN__
+    void WaitForInput(double seconds) override;
+#endif
     bool ShouldClose() const override;
     bool IsFocused() const override;
+    bool IsShown() const override;
 #ifdef __EMSCRIPTEN__
     bool HasUserGesture() const override { return userGesture; }
 #endif
@@ -81,6 +89,8 @@ private:
     static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
     TouchState touch;
     bool userGesture = false;
+    PixelRatio pixelRatio;
+    bool presented = false;  // since the frame began
 #endif
 
     GLFWwindow* window = nullptr;

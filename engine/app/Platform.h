@@ -24,10 +24,16 @@ public:
     virtual void Present() {}
     // Waits out the rest of the frame for the target frame rate, where the device needs that.
     virtual void EndFrame(const AppSettings& settings) {}
+    // Sleeps until input comes or `seconds` have passed (the desktop loop, while nothing changes);
+    // input that came is taken at the next poll.
+    virtual void WaitForInput(double seconds) {}
     virtual bool ShouldClose() const { return false; }
     // Whether the player is with the app: its window has the focus, its page is shown. Read at
     // each input poll; the app silences its sound while this is false.
     virtual bool IsFocused() const { return true; }
+    // Whether what the app draws can be seen at all: not while the window is minimised or the
+    // page hidden. The app draws nothing then.
+    virtual bool IsShown() const { return true; }
     // Whether the player has pressed, touched or typed in the app yet. The browser lets a page
     // start sound only after that; elsewhere it is always so.
     virtual bool HasUserGesture() const { return true; }

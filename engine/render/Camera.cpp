@@ -21,11 +21,15 @@ std::vector<Ref<Camera>>& EnabledCameras() {
 
 }  // namespace
 
-void Camera::OnEnable() { EnabledCameras().emplace_back(this); }
+void Camera::OnEnable() {
+    EnabledCameras().emplace_back(this);
+    VisualChanges::Mark();
+}
 
 void Camera::OnDisable() {
     auto& cameras = EnabledCameras();
     std::erase_if(cameras, [this](const Ref<Camera>& camera) { return !camera || camera.Get() == this; });
+    VisualChanges::Mark();
 }
 
 Camera* Camera::Main() {

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ray.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/VisualChanges.h"
 
 namespace Engine {
 
@@ -17,16 +18,17 @@ public:
     // Null when the scene has none.
     static Camera* Main();
 
+    // The setters mark the frame to be drawn again when they change anything.
     float FieldOfView() const { return fieldOfView; }  // vertical, degrees
-    void SetFieldOfView(float degrees) { fieldOfView = degrees; }
+    void SetFieldOfView(float degrees) { VisualChanges::Set(fieldOfView, degrees); }
     float NearClip() const { return nearClip; }
     float FarClip() const { return farClip; }
     void SetClipPlanes(float nearPlane, float farPlane) {
-        nearClip = nearPlane;
-        farClip = farPlane;
+        VisualChanges::Set(nearClip, nearPlane);
+        VisualChanges::Set(farClip, farPlane);
     }
     Vec4 ClearColor() const { return clearColor; }
-    void SetClearColor(const Vec4& value) { clearColor = value; }
+    void SetClearColor(const Vec4& value) { VisualChanges::Set(clearColor, value); }
 
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix(float aspect) const;

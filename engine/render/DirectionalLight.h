@@ -3,6 +3,7 @@
 // active one lights the scene, and without any the renderer uses DirectionalLight::Default().
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/VisualChanges.h"
 
 namespace Engine {
 
@@ -21,14 +22,18 @@ public:
     // From above and behind the viewer's left shoulder, so the faces towards the camera are lit.
     static LightSetup Default();
 
+    // The setters, and the light's being enabled or disabled, mark the frame to be drawn again.
     Vec3 Direction() const;
     Vec4 GetColor() const { return color; }
-    void SetColor(const Vec4& value) { color = value; }
+    void SetColor(const Vec4& value) { VisualChanges::Set(color, value); }
     float Intensity() const { return intensity; }
-    void SetIntensity(float value) { intensity = value; }
+    void SetIntensity(float value) { VisualChanges::Set(intensity, value); }
     Vec4 Ambient() const { return ambient; }
-    void SetAmbient(const Vec4& value) { ambient = value; }
+    void SetAmbient(const Vec4& value) { VisualChanges::Set(ambient, value); }
     LightSetup Setup() const;
+
+    void OnEnable() override { VisualChanges::Mark(); }
+    void OnDisable() override { VisualChanges::Mark(); }
 
 private:
     friend void RegisterRenderComponents(ComponentRegistry& registry);

@@ -23,6 +23,7 @@ void MeshRenderer::SetModel(const std::string& resourceName) {
     mesh = resourceName.empty() ? nullptr : LoadModelMesh(resourceName);
     model = loadedModel = resourceName;
     loadFailed = false;
+    VisualChanges::Mark();
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> value) {
@@ -30,6 +31,7 @@ void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> value) {
     model.clear();
     loadedModel.clear();
     loadFailed = false;
+    VisualChanges::Mark();
 }
 
 void MeshRenderer::Awake() {

@@ -2,7 +2,8 @@
 // MeshRenderer: draws a mesh at its object's transform, lit, tinted by a colour, with a soft
 // shadow below it when castShadow is set. The mesh comes from a model asset named in data
 // ("model": "Models/Car_1" reads data/Models/Car_1.json) or is set in code. Renderers that
-// share a mesh are drawn together in one instanced call, whatever their tints.
+// share a mesh are drawn together in one instanced call, whatever their tints. Its setters, and
+// its being enabled or disabled, mark the frame to be drawn again.
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Tintable.h"
+#include "engine/scene/VisualChanges.h"
 
 namespace Engine {
 
@@ -25,9 +27,9 @@ public:
     const std::shared_ptr<const Mesh>& GetMesh() const;
 
     Vec4 GetColor() const override { return color; }
-    void SetColor(const Vec4& value) override { color = value; }
+    void SetColor(const Vec4& value) override { VisualChanges::Set(color, value); }
     bool CastShadow() const { return castShadow; }
-    void SetCastShadow(bool value) { castShadow = value; }
+    void SetCastShadow(bool value) { VisualChanges::Set(castShadow, value); }
 
     // The box around the drawn mesh in world space, morphs at any weight included (empty
     // without a mesh).
@@ -36,6 +38,8 @@ public:
     virtual const std::vector<float>* ActiveMorphWeights() const { return nullptr; }
 
     void Awake() override;
+    void OnEnable() override { VisualChanges::Mark(); }
+    void OnDisable() override { VisualChanges::Mark(); }
 
 protected:
     friend void RegisterRenderComponents(ComponentRegistry& registry);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/VisualChanges.h"
+
 namespace Engine {
 
 size_t MorphMeshRenderer::MorphCount() const {
@@ -11,7 +13,7 @@ size_t MorphMeshRenderer::MorphCount() const {
 
 void MorphMeshRenderer::SetWeight(size_t index, float weight) {
     if (index >= weights.size()) weights.resize(index + 1, 0.0f);
-    weights[index] = weight;
+    VisualChanges::Set(weights[index], weight);
 }
 
 void MorphMeshRenderer::SetMorphWeight(int index, float weight) {

@@ -88,6 +88,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     from.erase(it);
     owner.parent = target;
     MarkWorldStale();
+    VisualChanges::Mark();
     (target ? target->children : scene.roots).push_back(std::move(self));
 
     if (worldPositionStays) {

@@ -5,13 +5,15 @@
 // every kept world value below it stale (a change of parent too), and a stale value is made
 // again from its parent's when asked for. Stale below stale always holds, so the marking stops
 // at the first child that is stale already. The change count goes up with every such marking,
-// so that others can keep what they made from the world values (see ChangeCount).
+// so that others can keep what they made from the world values (see ChangeCount); every change
+// also marks the frame to be drawn again (VisualChanges).
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/VisualChanges.h"
 
 namespace Engine {
 
@@ -82,6 +84,7 @@ private:
     void MarkMoved() {
         localStale = true;
         ++changeCount;
+        VisualChanges::Mark();
         if (worldStale != WORLD_ALL) MarkWorldStale();
     }
     // Marks the world values of this transform and all below it stale.

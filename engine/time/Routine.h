@@ -5,7 +5,8 @@
 // `co_await Wait(s)` resumes at the first frame at which s seconds of game time have passed
 // (scaled by the time scale), `co_await NextFrame()` at the next frame, `co_await
 // WaitUntil(pred)` at the first frame at which pred() holds. The runner resumes routines once per
-// frame, after the updates.
+// frame, after the updates. Each resume counts as a change to the frame, which is then drawn; a
+// routine that shows nothing (a timer, a save) says so: StartRoutine(Autosave().SetVisual(false)).
 #include <exception>
 #include <functional>
 #include <utility>
@@ -27,6 +28,7 @@ public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
+        bool visual = true;
 
         Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
         co::suspend_always initial_suspend() noexcept { return {}; }
@@ -52,6 +54,10 @@ public:
 
     HandleType Release() { return std::exchange(handle, {}); }
     bool IsValid() const { return static_cast<bool>(handle); }
+    Routine SetVisual(bool visual) && {
+        if (handle) handle.promise().visual = visual;
+        return std::move(*this);
+    }
 
 private:
     void Reset() {

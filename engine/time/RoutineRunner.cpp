@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/VisualChanges.h"
 #include "engine/time/Clock.h"
 
 namespace Engine {
@@ -77,10 +79,28 @@ size_t RoutineRunner::RunningCount() const {
     return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.finished; }));
 }
 
+double RoutineRunner::SecondsToNextResume() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Entry& entry : entries) {
+        if (entry.finished) continue;
+        switch (entry.coroutine.promise().wait.kind) {
+            case RoutineWaitKind::Seconds:
+                if (clock.TimeScale() > 0.0f)
+                    soonest = std::min(soonest, std::max(entry.wakeTime - clock.Time(), 0.0) / clock.TimeScale());
+                break;
+            case RoutineWaitKind::Until: break;
+            case RoutineWaitKind::NextFrame:
+            case RoutineWaitKind::None: return 0.0;
+        }
+    }
+    return soonest;
+}
+
 void RoutineRunner::Step(Entry& entry) {
     auto& promise = entry.coroutine.promise();
     promise.wait = {};
     entry.coroutine.resume();
+    if (promise.visual) VisualChanges::Mark();
     if (promise.error) {
         try {
             std::rethrow_exception(promise.error);

@@ -29,6 +29,10 @@ public:
     // The frame's routine phase.
     void ResumeAll();
     size_t RunningCount() const;
+    // Real seconds until a routine is due on time, at the clock's time scale: 0 when one waits
+    // for the next frame, infinity when none waits on time (a WaitUntil is asked at each frame
+    // there is).
+    double SecondsToNextResume() const;
 
 private:
     struct Entry {

@@ -66,6 +66,12 @@ public:
         if (TweenNode* node = Node()) node->unscaled = unscaled;
         return Me();
     }
+    // False for a tween that changes nothing on screen (a sound's volume, a countdown): the
+    // frames it runs in are then drawn only if something else changed.
+    Self& SetVisual(bool visual) {
+        if (TweenNode* node = Node()) node->visual = visual;
+        return Me();
+    }
     Self& OnStart(std::function<void()> callback) {
         if (TweenNode* node = Node()) node->onStart = std::move(callback);
         return Me();

@@ -44,6 +44,9 @@ public:
     LoopType loopType = LoopType::Restart;
     bool unscaled = false;
     bool paused = false;
+    // Each step of a running node counts as a change to the frame, unless it shows nothing (a
+    // sound's fade, a timer).
+    bool visual = true;
     std::function<void()> onStart, onUpdate, onComplete;
 
     // Play state.
@@ -91,9 +94,11 @@ protected:
     bool Fire(const std::function<void()>& callback, const char* name);
 };
 
-// A callback at a point of a sequence, or a delayed call on its own.
+// A callback at a point of a sequence, or a delayed call on its own. It shows nothing itself:
+// what its callback changes marks the frame where it is changed.
 class CallbackNode final : public TweenNode {
 public:
+    CallbackNode() { visual = false; }
     double LoopDuration() const override { return 0.0; }
 
 protected:

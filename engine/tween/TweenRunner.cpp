@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
+#include "engine/scene/VisualChanges.h"
 #include "engine/time/Clock.h"
 
 namespace Engine {
@@ -101,7 +103,10 @@ void TweenRunner::Advance() {
     for (size_t i = 0; i < count; ++i) {
         TweenNode* node = nodes[i].get();
         if (node->parent || node->paused || node->Finished()) continue;
+        const double before = node->position;
+        const bool wasStarted = node->started;
         node->Step(node->unscaled ? unscaled : scaled);
+        if (node->visual && node->started && (!wasStarted || node->position != before)) VisualChanges::Mark();
     }
     advancing = false;
     Compact();
@@ -111,6 +116,17 @@ size_t TweenRunner::ActiveCount() const {
     return static_cast<size_t>(std::count_if(nodes.begin(), nodes.end(), [](const std::unique_ptr<TweenNode>& node) {
         return !node->parent && !node->Finished();
     }));
+}
+
+double TweenRunner::SecondsToNextStart() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& node : nodes) {
+        if (node->parent || node->paused || node->Finished()) continue;
+        if (node->started) return 0.0;
+        const double rate = node->unscaled ? 1.0 : clock.TimeScale();
+        if (rate > 0.0) soonest = std::min(soonest, std::max(node->delay - node->position, 0.0) / rate);
+    }
+    return soonest;
 }
 
 void TweenRunner::Compact() {

@@ -11,6 +11,7 @@
 //   own included, and a handle never reaches freed memory (it holds an id, not a pointer).
 // - Ids are never reused, so a handle of a finished tween reads dead for good.
 // - An idle runner allocates nothing; finished property tweens are kept for reuse.
+// - A step of a running visual node marks the frame to be drawn (see TweenNode::visual).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,6 +51,9 @@ public:
 
     // Live tweens, sequences and delayed calls that run on their own (not parts of a sequence).
     size_t ActiveCount() const;
+    // Real seconds until the next node on its own starts (its delay is over) at this time scale:
+    // 0 while one runs, infinity when none waits for its start, or only ones on a stopped clock.
+    double SecondsToNextStart() const;
 
 private:
     template <typename N>

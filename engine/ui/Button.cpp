@@ -27,9 +27,10 @@ void Button::ApplyLook(bool pressed) {
     if (!target) target = GetObject().GetComponent<Graphic>();
     const bool tint = transition == ButtonTransition::ColorTint || transition == ButtonTransition::ColorTintAndScale;
     const bool scale = transition == ButtonTransition::Scale || transition == ButtonTransition::ColorTintAndScale;
-    if (target) target->SetStateTint(!interactable ? disabledColor : (pressedLook && tint ? pressedColor : Vec4(1.0f)));
+    if (target)
+        target->SetStateTint(!interactable ? disabledColor.Value() : (pressedLook && tint ? pressedColor.Value() : Vec4(1.0f)));
     if (RectTransform* rect = GetObject().GetComponent<RectTransform>())
-        rect->SetLookScale(pressedLook && scale ? pressedScale : 1.0f);
+        rect->SetLookScale(pressedLook && scale ? pressedScale.Value() : 1.0f);
 }
 
 }  // namespace Engine

@@ -3,7 +3,9 @@
 // elsewhere, or releasing after sliding off it, does nothing; a button that is not
 // interactable neither takes presses nor clicks. The pressed look (while held over it) tints
 // the target graphic with pressedColor and/or scales the object by pressedScale; released, it
-// returns to normal. A click calls the onClick operations from data, then raises OnClick.
+// returns to normal. A click calls the onClick operations from data, then raises OnClick. The
+// fields of its look are Shown: a change is drawn at the next frame (the target graphic is meant
+// to be set once, in data).
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -12,6 +14,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Shown.h"
 
 namespace Engine {
 
@@ -27,13 +30,13 @@ struct EnumInfo<ButtonTransition> {
 
 class Button final : public Component {
 public:
-    bool interactable = true;
+    Shown<bool> interactable{true};
     std::vector<MethodCall> onClick;
     Event<> OnClick;
-    ButtonTransition transition = ButtonTransition::ColorTintAndScale;
-    Vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
-    Vec4 disabledColor{0.7f, 0.7f, 0.7f, 0.6f};
-    float pressedScale = 0.94f;
+    Shown<ButtonTransition> transition{ButtonTransition::ColorTintAndScale};
+    Shown<Vec4> pressedColor{Vec4(0.78f, 0.78f, 0.78f, 1.0f)};
+    Shown<Vec4> disabledColor{Vec4(0.7f, 0.7f, 0.7f, 0.6f)};
+    Shown<float> pressedScale{0.94f};
     Ref<Graphic> targetGraphic;  // null: the first Graphic on this object
 
     // Held down over it right now.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Object.h"
+#include "engine/scene/VisualChanges.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Engine {
@@ -21,8 +22,14 @@ void Canvas::Awake() {
     if (!GetObject().GetComponent<RectTransform>()) GetObject().AddComponent<RectTransform>();
 }
 
-void Canvas::OnEnable() { UiSystem::Current().AddCanvas(*this); }
+void Canvas::OnEnable() {
+    UiSystem::Current().AddCanvas(*this);
+    VisualChanges::Mark();
+}
 
-void Canvas::OnDisable() { UiSystem::Current().RemoveCanvas(*this); }
+void Canvas::OnDisable() {
+    UiSystem::Current().RemoveCanvas(*this);
+    VisualChanges::Mark();
+}
 
 }  // namespace Engine

@@ -4,10 +4,12 @@
 // reference rect always fits the screen and the canvas's own rect (in reference units) is the
 // whole framebuffer. Canvases draw in sortOrder (higher on top; equal ones in the order they
 // were enabled). A canvas adds its RectTransform when it has none; a canvas below another
-// canvas is a root of its own (its parent's layout does not reach it).
+// canvas is a root of its own (its parent's layout does not reach it). Enabling, disabling or
+// re-sorting a canvas marks the frame to be drawn again.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shown.h"
 
 namespace Engine {
 
@@ -17,7 +19,7 @@ public:
     static constexpr float REFERENCE_HEIGHT = 1920.0f;
     static CanvasFrame FrameFor(Vec2i framebuffer);
 
-    int sortOrder = 0;
+    Shown<int> sortOrder{0};
 
     RectTransform& Rect() const;
 

@@ -1,12 +1,16 @@
 #pragma once
 // Graphic: what the UI draws and ray casts: a coloured thing inside its object's rect (Image,
-// Text). Its colour is its Tintable colour; a button may multiply a state tint over it.
+// Text). Its colour is its Tintable colour; a button may multiply a state tint over it. What it
+// shows is held in Shown fields, and its being enabled or disabled marks the frame to be drawn
+// again too.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Tintable.h"
+#include "engine/scene/VisualChanges.h"
+#include "engine/ui/Shown.h"
 
 namespace Engine {
 
@@ -21,7 +25,7 @@ struct UiBuildContext {
 
 class Graphic : public Component, public Tintable {
 public:
-    Vec4 color{1.0f};
+    Shown<Vec4> color{Vec4(1.0f)};
     bool raycastTarget = true;
 
     Vec4 GetColor() const override { return color; }
@@ -30,7 +34,7 @@ public:
     // The RectTransform beside it (null when the object has none: then it is not drawn).
     RectTransform* GetRectTransform() const;
     // The colour as drawn: colour times the state tint.
-    Vec4 DrawColor() const { return color * stateTint; }
+    Vec4 DrawColor() const { return color.Value() * stateTint.Value(); }
     void SetStateTint(const Vec4& tint) { stateTint = tint; }
 
     // Appends its triangles; the rect has been laid out this pass.
@@ -38,13 +42,16 @@ public:
     // Whether a screen point hits it (its rect as drawn, by default).
     virtual bool HitTest(Vec2 screenPoint, const RectTransform& rect) const;
 
+    void OnEnable() override { VisualChanges::Mark(); }
+    void OnDisable() override { VisualChanges::Mark(); }
+
 protected:
     // Adds a quad given in the object's pixels (corners counter-clockwise from the bottom left).
     static void AddLocalQuad(UiDrawList& list, const UiAtlas& atlas, const RectTransform& rect, const Vec2 corners[4],
                              const Vec2 uvs[4], uint32_t color);
 
 private:
-    Vec4 stateTint{1.0f};
+    Shown<Vec4> stateTint{Vec4(1.0f)};
 };
 
 }  // namespace Engine

@@ -28,7 +28,7 @@ void AddRect(UiBuildContext& context, const RectTransform& rect, Vec2 min, Vec2 
 
 void Image::Build(UiBuildContext& context, const RectTransform& rect) {
     const AtlasSprite* s = spriteLookup.Find(sprite, context.atlas, "Image", *this);
-    if (!sprite.IsNone() && !s) return;
+    if (!sprite->IsNone() && !s) return;
     const Vec4 drawColor = DrawColor();
     UiRect r = rect.LocalPixelRect();
     if (drawColor.a <= 0 || r.size.x <= 0 || r.size.y <= 0) return;
@@ -40,8 +40,8 @@ void Image::Build(UiBuildContext& context, const RectTransform& rect) {
     cache.Add(r.size);
     cache.Add(rect.Matrix());
     cache.Add(rect.Frame().scale);
-    cache.AddWord(static_cast<uint32_t>(type));
-    cache.AddWord(static_cast<uint32_t>(fillMethod));
+    cache.AddWord(static_cast<uint32_t>(type.Value()));
+    cache.AddWord(static_cast<uint32_t>(fillMethod.Value()));
     cache.Add(fillAmount);
     cache.AddWord(static_cast<uint32_t>(fillOrigin));
     cache.AddWord(fillClockwise);
@@ -104,7 +104,7 @@ void Image::BuildSliced(UiBuildContext& context, const RectTransform& rect, cons
 
 void Image::BuildFilled(UiBuildContext& context, const RectTransform& rect, Vec2 uvMin, Vec2 uvMax, const UiRect& r,
                         uint32_t color) {
-    const float amount = glm::clamp(fillAmount, 0.0f, 1.0f);
+    const float amount = glm::clamp(fillAmount.Value(), 0.0f, 1.0f);
     if (amount <= 0) return;
     if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {
         const int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;

@@ -6,13 +6,15 @@
 //   Filled  only fillAmount (0..1) of it: Horizontal from the left (fillOrigin 1: from the
 //           right), Vertical from the bottom (fillOrigin 1: from the top), Radial360 from the
 //           top, clockwise unless fillClockwise is false
-// An unknown sprite name given from code draws nothing and warns once.
+// An unknown sprite name given from code draws nothing and warns once. Every field is Shown: a
+// change is drawn at the next frame.
 #include <string>
 
 #include "engine/core/EnumInfo.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicCache.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shown.h"
 #include "engine/ui/SpriteRef.h"
 
 namespace Engine {
@@ -35,17 +37,17 @@ struct EnumInfo<FillMethod> {
 
 class Image final : public Graphic {
 public:
-    SpriteRef sprite;
-    ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Horizontal;
-    float fillAmount = 1.0f;
-    int fillOrigin = 0;
-    bool fillClockwise = true;
-    bool preserveAspect = false;
-    float borderScale = 1.0f;
+    Shown<SpriteRef> sprite;
+    Shown<ImageType> type{ImageType::Simple};
+    Shown<FillMethod> fillMethod{FillMethod::Horizontal};
+    Shown<float> fillAmount{1.0f};
+    Shown<int> fillOrigin{0};
+    Shown<bool> fillClockwise{true};
+    Shown<bool> preserveAspect{false};
+    Shown<float> borderScale{1.0f};
 
-    void SetSprite(std::string name) { sprite.name = std::move(name); }
-    const std::string& SpriteName() const { return sprite.name; }
+    void SetSprite(std::string name) { sprite = SpriteRef{std::move(name)}; }
+    const std::string& SpriteName() const { return sprite->name; }
 
     void Build(UiBuildContext& context, const RectTransform& rect) override;
 

@@ -26,8 +26,7 @@ void RectTransform::SetSize(Vec2 size) {
     RectTransform* parent = LayoutParent(*this);
     if (parent) parent->Refresh();
     const Vec2 parentSize = parent ? parent->rect.size : UiSystem::Current().CurrentFrame().size;
-    sizeDelta = size - (anchorMax - anchorMin) * parentSize;
-    Refresh();
+    Set(sizeDelta, size - (anchorMax - anchorMin) * parentSize);
 }
 
 void RectTransform::Refresh() {

@@ -20,9 +20,11 @@
 // such as a template's "position", is not a move: place UI objects with anchoredPosition.)
 // The canvas is drawn at its own Transform's scale and rotation too; a button's pressed look
 // scales only the drawing. Setters below lay the object out at once; anything else is seen at
-// the next layout pass (the UI system runs one after input and one before drawing).
+// the next layout pass (the UI system runs one after input and one before drawing). The setters,
+// and the rect's being enabled or disabled, mark the frame to be drawn again.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/VisualChanges.h"
 #include "engine/ui/UiMatrix.h"
 
 namespace Engine {
@@ -51,12 +53,15 @@ public:
     const Vec2& Pivot() const { return pivot; }
     const Vec2& AnchoredPosition() const { return anchoredPosition; }
     const Vec2& SizeDelta() const { return sizeDelta; }
-    void SetAnchorMin(Vec2 value) { anchorMin = value; Refresh(); }
-    void SetAnchorMax(Vec2 value) { anchorMax = value; Refresh(); }
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; Refresh(); }
-    void SetPivot(Vec2 value) { pivot = value; Refresh(); }
-    void SetAnchoredPosition(Vec2 value) { anchoredPosition = value; Refresh(); }
-    void SetSizeDelta(Vec2 value) { sizeDelta = value; Refresh(); }
+    void SetAnchorMin(Vec2 value) { Set(anchorMin, value); }
+    void SetAnchorMax(Vec2 value) { Set(anchorMax, value); }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        VisualChanges::Set(anchorMin, min);
+        Set(anchorMax, max);
+    }
+    void SetPivot(Vec2 value) { Set(pivot, value); }
+    void SetAnchoredPosition(Vec2 value) { Set(anchoredPosition, value); }
+    void SetSizeDelta(Vec2 value) { Set(sizeDelta, value); }
     // Sets sizeDelta so the rect has this size (reference units) with its current anchors.
     void SetSize(Vec2 size);
 
@@ -84,15 +89,22 @@ public:
     Canvas* GetCanvas() const;
 
     void Awake() override;
+    void OnEnable() override { VisualChanges::Mark(); }
+    void OnDisable() override { VisualChanges::Mark(); }
 
     // The layout pass. A root (a canvas) covers the whole frame; others follow their parent.
     void LayOutRoot(const CanvasFrame& canvasFrame);
     void LayOutChild(const RectTransform& parent);
     // An extra scale about the pivot that only drawing sees (a button's pressed look).
-    void SetLookScale(float value) { lookScale = value; }
+    void SetLookScale(float value) { VisualChanges::Set(lookScale, value); }
 
 private:
     friend void RegisterUiComponents(ComponentRegistry& registry);
+    // Sets a field of the layout and lays the object out now; a change is drawn at the next frame.
+    void Set(Vec2& field, Vec2 value) {
+        VisualChanges::Set(field, value);
+        Refresh();
+    }
     void ComputeMatrix(const UiMatrix& parentMatrix, Vec2 localPixels);
 
     Vec2 anchorMin{0.5f};

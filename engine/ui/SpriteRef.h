@@ -12,6 +12,7 @@ namespace Engine {
 struct SpriteRef {
     std::string name;
     bool IsNone() const { return name.empty(); }
+    friend bool operator==(const SpriteRef&, const SpriteRef&) = default;
 };
 
 struct AtlasSprite;

@@ -72,8 +72,9 @@ void Text::Parse(const UiAtlas& atlas) {
     const float lineHeight = atlas.Ascent() - atlas.Descent();
     uint32_t previous = 0;
     std::string name;
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] == '<' && ReadSpriteTag(text, i, name)) {
+    const std::string& source = text;
+    for (size_t i = 0; i < source.size();) {
+        if (source[i] == '<' && ReadSpriteTag(source, i, name)) {
             previous = 0;
             const AtlasSprite* sprite = atlas.FindSprite(name);
             if (!sprite || sprite->size.y <= 0) {
@@ -85,7 +86,7 @@ void Text::Parse(const UiAtlas& atlas) {
             items.push_back({Item::Sprite, 0, sprite, width + 2 * SPRITE_SIDE * lineHeight});
             continue;
         }
-        const uint32_t cp = DecodeUtf8(text, i);
+        const uint32_t cp = DecodeUtf8(source, i);
         if (cp == '\n') {
             items.push_back({Item::Newline, cp, nullptr, 0});
             previous = 0;
@@ -160,8 +161,8 @@ bool Text::Arrange(const UiAtlas& atlas, float scale, Vec2 rectSize, bool emit) 
     ++layoutCount;
     blockSize = Vec2(widest, blockHeight) * scale;
     lineCount = static_cast<int>(lines.size());
-    const int column = static_cast<int>(alignment) % 3;
-    const int row = static_cast<int>(alignment) / 3;
+    const int column = static_cast<int>(alignment.Value()) % 3;
+    const int row = static_cast<int>(alignment.Value()) / 3;
     float firstBaseline;
     if (row == 0) firstBaseline = rectSize.y - ascent * scale;
     else if (row == 1) firstBaseline = (rectSize.y + blockHeight * scale) * 0.5f - ascent * scale;
@@ -221,10 +222,10 @@ void Text::LayOutFor(const UiAtlas& atlas, Vec2 rectSize) {
     laidMin = fontSizeMin;
 
     const float bake = UiAtlas::BakePixels();
-    usedSize = std::max(fontSize, 0.0f);
+    usedSize = std::max(fontSize.Value(), 0.0f);
     if (autoSize && !Arrange(atlas, usedSize / bake, rectSize, false)) {
         // The largest size that fits, by halving the interval.
-        float lo = std::min(fontSizeMin, usedSize), hi = usedSize;
+        float lo = std::min(fontSizeMin.Value(), usedSize), hi = usedSize;
         for (int step = 0; step < 12; ++step) {
             const float mid = (lo + hi) * 0.5f;
             if (Arrange(atlas, mid / bake, rectSize, false)) lo = mid;
@@ -273,13 +274,15 @@ void Text::Build(UiBuildContext& context, const RectTransform& rect) {
         const Vec2 uvs[4] = {{quad.uvMin.x, quad.uvMax.y}, quad.uvMax, {quad.uvMax.x, quad.uvMin.y}, quad.uvMin};
         AddLocalQuad(context.list, context.atlas, rect, corners, uvs, color);
     };
-    if (shadowColor.a > 0 && (shadowOffset.x != 0 || shadowOffset.y != 0)) {
-        const uint32_t color = PackColor(Vec4(Vec3(shadowColor), shadowColor.a * main.a));
+    const Vec4 shadow = shadowColor, outline = outlineColor;
+    const Vec2 shadowAt = shadowOffset;
+    if (shadow.a > 0 && (shadowAt.x != 0 || shadowAt.y != 0)) {
+        const uint32_t color = PackColor(Vec4(Vec3(shadow), shadow.a * main.a));
         for (const TextQuad& quad : quads)
-            if (!quad.sprite) emit(quad, shadowOffset, color);
+            if (!quad.sprite) emit(quad, shadowAt, color);
     }
-    if (outlineWidth > 0 && outlineColor.a > 0) {
-        const uint32_t color = PackColor(Vec4(Vec3(outlineColor), outlineColor.a * main.a));
+    if (outlineWidth > 0 && outline.a > 0) {
+        const uint32_t color = PackColor(Vec4(Vec3(outline), outline.a * main.a));
         const float d = outlineWidth, e = outlineWidth * 0.7071f;
         const Vec2 offsets[8] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
         for (const TextQuad& quad : quads)

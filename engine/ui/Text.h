@@ -9,13 +9,15 @@
 //   outline     outlineWidth (reference units) in outlineColor around each glyph; shadow: a
 //               copy offset by shadowOffset in shadowColor; both help over the 3D scene
 // Layout() gives the laid-out quads (reference units from the rect's bottom-left corner); it
-// is recomputed only when the text, the size or the rect changes.
+// is recomputed only when the text, the size or the rect changes. Every field is Shown: a change
+// is drawn at the next frame.
 #include <string>
 #include <vector>
 
 #include "engine/core/EnumInfo.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicCache.h"
+#include "engine/ui/Shown.h"
 
 namespace Engine {
 
@@ -47,17 +49,17 @@ struct TextQuad {
 
 class Text final : public Graphic {
 public:
-    std::string text;
-    float fontSize = 48.0f;
-    TextAlignment alignment = TextAlignment::Center;
-    bool wrap = true;
-    float lineSpacing = 1.0f;
-    bool autoSize = false;
-    float fontSizeMin = 16.0f;
-    float outlineWidth = 0.0f;
-    Vec4 outlineColor{0, 0, 0, 1};
-    Vec2 shadowOffset{0.0f};
-    Vec4 shadowColor{0, 0, 0, 0.5f};
+    Shown<std::string> text;
+    Shown<float> fontSize{48.0f};
+    Shown<TextAlignment> alignment{TextAlignment::Center};
+    Shown<bool> wrap{true};
+    Shown<float> lineSpacing{1.0f};
+    Shown<bool> autoSize{false};
+    Shown<float> fontSizeMin{16.0f};
+    Shown<float> outlineWidth{0.0f};
+    Shown<Vec4> outlineColor{Vec4(0, 0, 0, 1)};
+    Shown<Vec2> shadowOffset{Vec2(0.0f)};
+    Shown<Vec4> shadowColor{Vec4(0, 0, 0, 0.5f)};
 
     void SetText(std::string value) { text = std::move(value); }
 

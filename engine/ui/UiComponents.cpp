@@ -6,10 +6,19 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shown.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiParticles.h"
 
 namespace Engine {
+
+// A Shown field reads as its value does; assigning it marks the frame to be drawn.
+template <typename T>
+struct FieldReader<Shown<T>> {
+    static T Read(const DataReader& r, const SpawnContext& context) { return FieldReader<T>::Read(r, context); }
+};
+template <typename T>
+struct ReadOnceField<Shown<T>> : ReadOnceField<T> {};
 
 void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas").Field("sortOrder", &Canvas::sortOrder);

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/VisualChanges.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiSystem.h"
 
@@ -22,6 +23,7 @@ constexpr double MIN_DURATION = 0.01;
 
 void UiParticles::Emit(int count) {
     if (count <= 0) return;
+    VisualChanges::Mark();
     const Vec2 origin = EmitPoint();
     const float pixels = UiSystem::Current().CurrentFrame().scale;
     particles.reserve(particles.size() + static_cast<size_t>(count));
@@ -70,8 +72,15 @@ Vec2 UiParticles::PositionOf(const Particle& particle, Vec2 end) const {
 
 Vec2 UiParticles::ParticlePosition(size_t index) const { return PositionOf(particles[index], TargetScreenPoint()); }
 
+void UiParticles::Stop() {
+    if (!particles.empty()) VisualChanges::Mark();
+    particles.clear();
+}
+
 void UiParticles::Update() {
+    if (particles.empty()) return;
     const double delta = App::Current().GetClock().DeltaTime();
+    if (delta > 0.0) VisualChanges::Mark();
     for (Particle& particle : particles) particle.age += delta;
     // Particles emitted by a handler during this scan wait for the next frame.
     const uint64_t emittedBefore = nextSerial;

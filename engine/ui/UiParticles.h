@@ -32,7 +32,8 @@
 //   4. onLastParticleFinished    if at most one particle is left in flight
 // So a burst of N >= 2 raises N particle-finished events, one first-particle event, and a
 // last-particle event at each of its last two arrivals. Handlers may Play, Emit or Stop.
-// In the steady state (no burst larger than any before) a frame allocates nothing.
+// In the steady state (no burst larger than any before) a frame allocates nothing. While any
+// particle is in flight, every frame is drawn.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ public:
 
     void Play() { Emit(particleCount); }
     void Emit(int count);
-    void Stop() { particles.clear(); }
+    void Stop();
     int ParticlesInFlight() const { return static_cast<int>(particles.size()); }
     // The screen pixel of the i-th particle in flight (oldest first), as it is drawn now.
     Vec2 ParticlePosition(size_t index) const;

@@ -10,6 +10,7 @@
 #include "engine/input/Pointer.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/VisualChanges.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiAtlas.h"
@@ -188,6 +189,8 @@ Button* UiSystem::ButtonAt(Vec2 screenPoint) {
 }
 
 void UiSystem::HandlePointer(const Pointer& pointer) {
+    const Button* wasPressed = pressed.Get();
+    const bool wasOver = pressedOver;
     if (pointer.Pressed()) {
         Button* button = ButtonAt(pointer.Position());
         pressed = button && button->interactable ? button : nullptr;
@@ -195,13 +198,16 @@ void UiSystem::HandlePointer(const Pointer& pointer) {
     } else if (pressed && (pointer.Held() || pointer.Released())) {
         pressedOver = ButtonAt(pointer.Position()) == pressed.Get();
     }
+    Button* clicked = nullptr;
     if (pointer.Released() || !pointer.Held()) {
         Button* button = pressed.Get();
-        const bool click = pointer.Released() && button && pressedOver && button->interactable;
+        if (pointer.Released() && button && pressedOver && button->interactable) clicked = button;
         pressed.Reset();
         pressedOver = false;
-        if (click) button->Click();
     }
+    // The pressed look changes at the next layout: the frame has to be drawn for it.
+    if (pressed.Get() != wasPressed || pressedOver != wasOver) VisualChanges::Mark();
+    if (clicked) clicked->Click();
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list, Vec2i framebuffer) {

@@ -4,6 +4,7 @@
 //   startup_ms_gameplay      process start to the first frame of play, less the loading bar's 0.9 s
 //   floor_ms_first_frame     the floor's process start to its first presented frame
 //   startup_ratio_first_frame
+//   startup_ratio_gameplay   startup_ms_gameplay against the floor's first frame
 //   rss_mb_peak              peak resident memory, level 10 played for 30 s of game time
 //   floor_rss_mb_peak        the floor's, over a few hundred frames
 //   rss_ratio
@@ -13,23 +14,19 @@
 // that reports the peak (see programs/PeakRss.cpp). The processes keep their store in a scratch
 // folder.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/ChildProcess.h"
 #include "support/TestSupport.h"
-
-extern char** environ;
 
 namespace {
 
@@ -56,55 +53,30 @@ int64_t MonotonicNs() {
 // Spawns the program with its store under `home`, reads its output to the end and waits for it.
 Run Launch(const std::vector<std::string>& command, const std::filesystem::path& home) {
     Run run;
-    int out[2];
-    if (pipe(out) != 0) {
-        run.error = "no pipe";
-        return run;
-    }
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "XDG_DATA_HOME=", 14) != 0) environment.emplace_back(*entry);
-    environment.push_back("XDG_DATA_HOME=" + home.string());
-    std::vector<char*> envp, argv;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args = command;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    const std::string errors = (home / "stderr.log").string();
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    pid_t pid = 0;
     const int64_t spawnedAt = MonotonicNs();
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        run.error = "cannot start " + command[0] + ": " + std::strerror(spawned);
+    const Bench::ChildProcess child = Bench::SpawnChild(command, home);
+    if (!child.Started()) {
+        run.error = child.error;
         return run;
     }
+    const pid_t pid = child.pid;
+    const std::string errors = (home / "stderr.log").string();
     std::string text;
     char buffer[4096];
     bool timedOut = false;
     for (;;) {
-        pollfd wait{out[0], POLLIN, 0};
+        pollfd wait{child.output, POLLIN, 0};
         const int left = RUN_LIMIT_MS - static_cast<int>((MonotonicNs() - spawnedAt) / 1000000);
         if (left <= 0 || poll(&wait, 1, left) == 0) {
             timedOut = true;
             kill(pid, SIGKILL);
             break;
         }
-        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        const ssize_t got = read(child.output, buffer, sizeof buffer);
         if (got <= 0) break;
         text.append(buffer, static_cast<size_t>(got));
     }
-    close(out[0]);
+    close(child.output);
     int status = 0;
     waitpid(pid, &status, 0);
     if (timedOut) {
@@ -163,6 +135,7 @@ void StartupAgainstTheFloor(benchmark::State& state) {
     state.counters["startup_ms_gameplay ms"] = gameplay - LOADING_BAR_MS;
     state.counters["floor_ms_first_frame ms"] = floor;
     state.counters["startup_ratio_first_frame x"] = firstFrame / floor;
+    state.counters["startup_ratio_gameplay x"] = (gameplay - LOADING_BAR_MS) / floor;
 }
 
 void PeakMemoryAgainstTheFloor(benchmark::State& state) {

@@ -1,13 +1,15 @@
 // The browser build played in headless Chromium: the page loads clean and draws, swipes by mouse
 // and by touch play moves, a merge pays, the store outlives a reload, a lost graphics context
-// brings the game back, and the page installs, plays offline and takes a new build. The game's
-// status hook (Module.gameStatus) says what the board holds and where its cars are, so every wait
-// polls a condition with a timeout.
+// brings the game back, a dense screen draws at a lower pixel ratio with its UI in place, and the
+// page installs, plays offline and takes a new build. The game's status hook (Module.gameStatus)
+// says what the board holds and where its cars are, so every wait polls a condition with a
+// timeout.
 //
 //   node BrowserTests.mjs [web build folder]     (default: ../../build/web)
 //
-// Screenshots go to build/browser/; the sizes of the build and the time to the first gameplay
-// frame are printed at the end as figures (nothing is asserted about them).
+// Screenshots go to build/browser/; the sizes of the build, the time to the first gameplay frame,
+// the frame rates on a dense and a plain screen and how many frames a second do GL work while the
+// board is at rest are printed at the end as figures (nothing is asserted about them).
 //
 // Sections: setup and helpers, the board from the status, the cases, kept for playing offline,
 // the figures.
@@ -220,6 +222,57 @@ function StoredText(page) {
   return page.evaluate((key) => localStorage.getItem(key), STORE_KEY);
 }
 
+// An init script: counts the canvas's clears, one in each frame the game draws (it may leave a
+// frame with nothing new undrawn).
+function CountDrawnFrames() {
+  window.sgClears = 0;
+  const clear = WebGL2RenderingContext.prototype.clear;
+  WebGL2RenderingContext.prototype.clear = function (...args) {
+    ++window.sgClears;
+    return clear.apply(this, args);
+  };
+}
+
+// The frames the game draws per second of drawing, over `ms` of the page's animation frames: the
+// frames in which it drew, over the time those frames took.
+async function DrawnFrameRate(page, ms) {
+  const frames = await page.evaluate((ms) => new Promise((done) => {
+    const seen = [];
+    const step = (now) => {
+      seen.push([now, window.sgClears]);
+      if (now - seen[0][0] < ms) requestAnimationFrame(step);
+      else done(seen);
+    };
+    requestAnimationFrame(step);
+  }), ms);
+  let drawn = 0, seconds = 0;
+  for (let i = 1; i < frames.length; ++i) {
+    if (frames[i][1] === frames[i - 1][1]) continue;
+    ++drawn;
+    seconds += (frames[i][0] - frames[i - 1][0]) / 1000;
+  }
+  return { drawn, rate: seconds > 0 ? drawn / seconds : 0 };
+}
+
+// Drawing-buffer pixels per CSS pixel of the canvas.
+function BufferRatio(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    return canvas.width / canvas.getBoundingClientRect().width;
+  });
+}
+
+// The centre of a UI rect anchored at the canvas's top left, in page CSS pixels: the UI lays out
+// from its 1080 x 1920 reference, scaled to fit the canvas.
+async function TopLeftUiPoint(page, { x, y }) {
+  const rect = await page.evaluate(() => {
+    const { left, top, width, height } = document.getElementById("canvas").getBoundingClientRect();
+    return { left, top, width, height };
+  });
+  const scale = Math.min(rect.width / 1080, rect.height / 1920);
+  return { x: rect.left + x * scale, y: rect.top + y * scale };
+}
+
 // ---- the board from the status ----
 
 const DIRECTIONS = [[1, 0], [-1, 0], [0, 1], [0, -1]];
@@ -404,6 +457,53 @@ describe("a phone", () => {
     await Screenshot(page, "phone.png");
     assert.deepEqual(problems, []);
   });
+});
+
+// Frame rates of a board that keeps moving (a road car crosses level 6's exit road), on a dense
+// phone screen and on a plain one. A dense screen's buffer takes at most twice the page's pixels
+// and less while the frames are slow; the UI keeps its place and its buttons still take a finger.
+describe("screens of different density", () => {
+  const LEVEL_6 = { levelIndex: 5, levelNumber: 6, balance: 0 };
+  const PAUSE_BUTTON = { x: 40 + 70, y: 40 + 70 };  // the reference rect's centre, from the top left
+  const SETTLE_MS = 4000;  // the pixel ratio's steps take half a second each
+  const MEASURE_MS = 4000;
+  const SCREENS = [
+    { name: "a phone of device pixel ratio 3", width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+      least: 1.5, most: 2 },
+    { name: "a window of device pixel ratio 1", width: 540, height: 960, deviceScaleFactor: 1, isMobile: false, hasTouch: false,
+      least: 1, most: 1 },
+  ];
+  for (const screen of SCREENS) {
+    it(`${screen.name} draws at a buffer ratio from ${screen.least} to ${screen.most}`, async () => {
+      const { width, height, deviceScaleFactor, isMobile, hasTouch } = screen;
+      const { context, page, problems } = await OpenPage({
+        viewport: { width, height }, deviceScaleFactor, isMobile, hasTouch, storageState: SeededStore(LEVEL_6),
+      });
+      try {
+        await page.addInitScript(CountDrawnFrames);
+        await LoadGame(page);
+        await WaitForSteadyBoard(page, "the board at rest", BoardAtRest);
+        await DrawnFrameRate(page, SETTLE_MS);
+        const { drawn, rate } = await DrawnFrameRate(page, MEASURE_MS);
+        const ratio = await BufferRatio(page);
+        const size = `${width}x${height} at device pixel ratio ${deviceScaleFactor}`;
+        figures.push([`frame rate, ${size}`, rate.toFixed(1), "frames/s"], [`drawing buffer ratio, ${size}`, ratio.toFixed(2), "x"]);
+        assert.ok(drawn > 0, "the game drew no frame while its road car drove");
+        assert.ok(ratio >= screen.least - 0.01 && ratio <= screen.most + 0.01, `buffer ratio ${ratio}`);
+        const status = await Status(page);
+        assert.deepEqual(status.canvas, { width, height });
+        await Screenshot(page, `density-${width}x${height}.png`);
+        // The pause button takes a tap where the reference layout puts it.
+        const at = await TopLeftUiPoint(page, PAUSE_BUTTON);
+        if (hasTouch) await page.touchscreen.tap(at.x, at.y);
+        else await page.mouse.click(at.x, at.y);
+        await WaitForStatus(page, "the pause card", (s) => s.state === "PauseState");
+        assert.deepEqual(problems, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 });
 
 describe("a landscape window", () => {
@@ -655,6 +755,54 @@ describe("a new build of the page kept for playing offline", () => {
     } finally {
       await context.close();
     }
+  });
+});
+
+describe("a board at rest", () => {
+  // The page counts its animation frames with a frame callback of its own, registered before the
+  // game's, and notes the time of each frame in which a WebGL 2 context drew or cleared.
+  const COUNT_GL_FRAMES = () => {
+    let frame = 0;
+    const tick = () => {
+      ++frame;
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    window.animationFrames = () => frame;
+    let noted = -1;
+    window.glFrames = [];
+    for (const name of ["clear", "drawArrays", "drawElements", "drawArraysInstanced", "drawElementsInstanced"]) {
+      const call = WebGL2RenderingContext.prototype[name];
+      WebGL2RenderingContext.prototype[name] = function (...args) {
+        if (frame !== noted) {
+          noted = frame;
+          window.glFrames.push(performance.now());
+        }
+        return call.apply(this, args);
+      };
+    }
+  };
+  const MEASURED_MS = 10_000;
+  let page, context, problems;
+  before(async () => ({ page, context, problems } = await OpenPage({
+    storageState: SeededStore({ levelIndex: 3, levelNumber: 4, balance: 0 }),
+  })));
+  after(() => context.close());
+
+  it("does GL work only in the frames that show a change", async () => {
+    await page.addInitScript(COUNT_GL_FRAMES);
+    await LoadGame(page);
+    await WaitForSteadyBoard(page, "the board at rest", BoardAtRest);
+    const from = await page.evaluate(() => ({ at: performance.now(), frame: window.animationFrames() }));
+    await Sleep(MEASURED_MS);
+    const { drawn, frames } = await page.evaluate((since) => ({
+      drawn: window.glFrames.filter((at) => at >= since.at).length,
+      frames: window.animationFrames() - since.frame,
+    }), from);
+    figures.push(["GL frames per second with the board at rest", (drawn / (MEASURED_MS / 1000)).toFixed(2), "frames/s"]);
+    // The ambulance's emoji pops for 1.2 s of every 8 s: those frames are drawn, hardly any other.
+    assert.ok(drawn < frames / 2, `${drawn} of about ${frames} frames did GL work`);
+    assert.deepEqual(problems, []);
   });
 });
 

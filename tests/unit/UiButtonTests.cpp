@@ -76,7 +76,7 @@ TEST_F(UiButtonTest, LooksPressedWhileHeldOverIt) {
     App().Headless().Press(INSIDE);
     App().Step();
     EXPECT_TRUE(button->IsPressed());
-    EXPECT_EQ(image->DrawColor(), image->color * button->pressedColor);
+    EXPECT_EQ(image->DrawColor(), image->color.Value() * button->pressedColor.Value());
     EXPECT_FLOAT_EQ(image->GetRectTransform()->Matrix().axisX.x, width * button->pressedScale);
     EXPECT_EQ(image->GetColor(), Vec4(0.2f, 0.6f, 1.0f, 1.0f));  // the colour itself is untouched
     App().Headless().Move(OUTSIDE);
@@ -90,7 +90,7 @@ TEST_F(UiButtonTest, LooksPressedWhileHeldOverIt) {
     EXPECT_FLOAT_EQ(image->GetRectTransform()->Matrix().axisX.x, width);
     button->interactable = false;
     App().Step();
-    EXPECT_EQ(image->DrawColor(), image->color * button->disabledColor);
+    EXPECT_EQ(image->DrawColor(), image->color.Value() * button->disabledColor.Value());
 }
 
 TEST_F(UiButtonTest, WhatLiesOverAButtonShieldsItButItsOwnLabelDoesNot) {

@@ -211,7 +211,7 @@ TEST_F(UiKeptDrawTest, EveryChangeDrawsAsAFreshScreenWould) {
         {"the text field", [](KeptScreen& s) { s.label->text = "<sprite name=\"Coin\"> 1251 coins"; }},
         {"the font size", [](KeptScreen& s) { s.label->fontSize = 40; }},
         {"the alignment", [](KeptScreen& s) { s.label->alignment = TextAlignment::TopLeft; }},
-        {"the text's colour alpha", [](KeptScreen& s) { s.label->color.a = 0.5f; }},
+        {"the text's colour alpha", [](KeptScreen& s) { s.label->color = Vec4(Vec3(s.label->color.Value()), 0.5f); }},
         {"the outline colour", [](KeptScreen& s) { s.label->outlineColor = Vec4(1, 0, 0, 1); }},
         {"the outline width", [](KeptScreen& s) { s.label->outlineWidth = 5; }},
         {"the shadow colour", [](KeptScreen& s) { s.label->shadowColor = Vec4(0, 0, 1, 0.7f); }},

@@ -1,0 +1,80 @@
+// The game's CPU while its screen stands still, in its real window (under Xvfb with Mesa when
+// scripts/bench runs it): level 4 from a seeded store, 10 s of its board at rest once the loading
+// bar and the intro are over, against the same binary drawing every frame.
+//   idle_cpu_percent_native              CPU of the game process over those 10 s, % of one core
+//   idle_cpu_percent_native_every_frame  the same with SIREN_GRID_DRAW_EVERY_FRAME=1
+//   idle_cpu_ratio                       the first over the second
+// A board at rest still shows the ambulance's impatient emoji, 1.2 s of every 8 s the player
+// makes no move; those frames are drawn.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/ChildProcess.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+constexpr auto SETTLE = std::chrono::seconds(8);
+constexpr auto MEASURED = std::chrono::seconds(10);
+// The store of a player on level 4 (no tutorial, no hazards), in the game's format.
+constexpr const char* LEVEL_4_STORE =
+    R"({"version": 1, "ints": {"levelindex": 3, "levelnum": 4}, "reals": {"money": 0}, "texts": {}})";
+
+// The game's CPU over the measured seconds of its board at rest, in % of one core; negative,
+// with the error, when it could not be measured.
+double IdleCpuPercent(const TestSupport::TempFolder& home, bool everyFrame, std::string& error) {
+    home.Write("siren-grid/prefs.json", LEVEL_4_STORE);
+    std::vector<std::string> environment;
+    if (everyFrame) environment.push_back("SIREN_GRID_DRAW_EVERY_FRAME=1");
+    const Bench::ChildProcess game = Bench::SpawnChild({SG_GAME_BINARY}, home.Path(), false, environment);
+    if (!game.Started()) {
+        error = game.error;
+        return -1.0;
+    }
+    std::this_thread::sleep_for(SETTLE);
+    const auto start = std::chrono::steady_clock::now();
+    const double before = Bench::CpuSeconds(game.pid);
+    std::this_thread::sleep_for(MEASURED);
+    const double after = Bench::CpuSeconds(game.pid);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const bool ended = waitpid(game.pid, nullptr, WNOHANG) != 0;
+    kill(game.pid, SIGKILL);
+    waitpid(game.pid, nullptr, 0);
+    if (ended || before < 0.0 || after < 0.0) {
+        error = "the game ended before it was measured, see " + (home.Path() / "stderr.log").string();
+        return -1.0;
+    }
+    return 100.0 * (after - before) / seconds;
+}
+
+void IdleAgainstEveryFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (scripts/bench runs this under a virtual X server)");
+        return;
+    }
+    TestSupport::TempFolder home("bench-idle");
+    double idle = 0.0, everyFrame = 0.0;
+    std::string error;
+    for (auto _ : state) {
+        idle = IdleCpuPercent(home, false, error);
+        if (idle >= 0.0) everyFrame = IdleCpuPercent(home, true, error);
+        if (idle < 0.0 || everyFrame < 0.0) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    state.counters["idle_cpu_percent_native %"] = idle;
+    state.counters["idle_cpu_percent_native_every_frame %"] = everyFrame;
+    state.counters["idle_cpu_ratio x"] = everyFrame > 0.0 ? idle / everyFrame : 0.0;
+}
+
+}  // namespace
+
+BENCHMARK(IdleAgainstEveryFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
