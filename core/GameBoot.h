@@ -14,7 +14,7 @@ Engine::Object* StartGame(Engine::App& app);
 // The game scene at once, without the loading screen (tests and tools). Returns its root.
 Engine::Object* BootGame(Engine::App& app);
 // Has the game scene's load read ahead what its managers read as they start: every sound, and
-// the models of every car and ambulance a level may place. What cannot be read is left for the
+// the models and animations of every car and ambulance a level may place. What cannot be read is left for the
 // managers to report as they start.
 void ReadAhead(Engine::App& app, Engine::SceneLoad& load);
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/DataError.h"
 #include "engine/assets/Templates.h"
@@ -55,29 +57,36 @@ Object* SpawnAsleep(Templates& templates, Scene& scene, const std::string& name,
     }
 }
 
-// The models named by the renderers of a tree asleep that wake with it, each once, in tree
-// order: what lies below an object its template made inactive waits for later.
-void CollectModels(const Object& object, std::vector<std::string>& names) {
-    for (const MeshRenderer* renderer : object.GetComponents<MeshRenderer>()) {
-        const std::string& name = renderer->ModelName();
-        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    }
-    for (const auto& child : object.Children())
-        if (child->ActiveSelf()) CollectModels(*child, names);
+// What a tree asleep reads as it wakes: the models its renderers draw and its animators'
+// controllers (with their clips). Inactive parts count too: the scene reads what they show as it
+// starts (a screen shown later, say), so that showing them never waits for a file.
+using TreeRead = SceneLoad::TreeRead;
+
+// Each once, in tree order.
+void CollectReads(const Object& object, std::vector<TreeRead>& reads) {
+    auto add = [&reads](TreeRead read) {
+        if (!read.name.empty() && std::find(reads.begin(), reads.end(), read) == reads.end()) reads.push_back(std::move(read));
+    };
+    for (const MeshRenderer* renderer : object.GetComponents<MeshRenderer>()) add({false, renderer->ModelName()});
+    for (const Animator* animator : object.GetComponents<Animator>()) add({true, animator->controllerName});
+    for (const auto& child : object.Children()) CollectReads(*child, reads);
 }
 
-std::vector<std::string> ModelsOf(const Object& root) {
-    std::vector<std::string> names;
-    CollectModels(root, names);
-    return names;
+std::vector<TreeRead> ReadsOf(const Object& root) {
+    std::vector<TreeRead> reads;
+    CollectReads(root, reads);
+    return reads;
 }
 
-// Reads a model ahead. A broken one is left for its renderer to report when it wakes.
-void ReadModel(Assets& assets, const std::string& name) {
+// Reads one ahead. A broken one is left for its renderer or animator to report when it wakes.
+void ReadOne(Assets& assets, const TreeRead& read) {
     try {
-        assets.Load<Model>(name);
+        if (read.controller)
+            assets.Load<AnimatorController>("Animators/" + read.name);
+        else
+            assets.Load<Model>(read.name);
     } catch (const std::exception&) {
-        // Reported by the renderer.
+        // Reported as it wakes.
     }
 }
 
@@ -99,7 +108,7 @@ float SceneLoad::Progress() const {
 }
 
 bool SceneLoad::Ready() const {
-    return built && reads >= totalReads && stepsDone == steps.size() && treeModelsRead == treeModels.size();
+    return built && reads >= totalReads && stepsDone == steps.size() && treeReadsDone == treeReads.size();
 }
 
 void SceneLoad::Prepare(std::function<void()> step) {
@@ -110,9 +119,9 @@ void SceneLoad::Warm(std::string name) {
     steps.push_back([name = std::move(name)](Assets& assets, Templates& templates, Scene& scene) {
         bool active = true;
         Object* object = SpawnAsleep(templates, scene, name, active);
-        const std::vector<std::string> models = ModelsOf(*object);
+        const std::vector<TreeRead> reads = ReadsOf(*object);
         scene.DestroyImmediate(object);
-        for (const std::string& model : models) ReadModel(assets, model);
+        for (const TreeRead& read : reads) ReadOne(assets, read);
     });
 }
 
@@ -152,7 +161,7 @@ void SceneLoad::Build(Templates& templates, Scene& scene) {
     try {
         Object* object = SpawnAsleep(templates, scene, templateName, rootActive);
         root = object;
-        treeModels = ModelsOf(*object);
+        treeReads = ReadsOf(*object);
     } catch (const std::exception&) {
         buildError = std::current_exception();
     }
@@ -187,7 +196,8 @@ bool SceneLoad::Advance(Assets& assets, Templates& templates, Scene& scene) {
                 assets.LoadJson(toRead[reads - 1]);
                 ++reads;
             }
-            if (treeModelsRead < treeModels.size()) ReadModel(assets, treeModels[treeModelsRead++]);
+            for (int i = 0; i < TREE_READS_PER_FRAME && treeReadsDone < treeReads.size(); ++i)
+                ReadOne(assets, treeReads[treeReadsDone++]);
             for (int i = 0; i < STEPS_PER_FRAME && stepsDone < steps.size(); ++i) {
                 try {
                     steps[stepsDone](assets, templates, scene);

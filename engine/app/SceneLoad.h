@@ -4,8 +4,9 @@
 //
 // The load reads the template and the templates it nests, then builds its tree inactive, so that
 // nothing in it wakes and the current scene goes on as it was. From then on each frame reads a few
-// of the files in the folders the root names under "preload", one of the models the tree's
-// renderers draw, and does a few of the caller's steps of work ahead (see Prepare and Warm).
+// of the files in the folders the root names under "preload", a few of the models and animator
+// controllers the tree reads as it wakes (inactive parts too, which the scene shows later), and
+// does a few of the caller's steps of work ahead (see Prepare and Warm).
 // Progress runs from 0 to 0.9 while all that goes on; with activation held back it stays at 0.9
 // once it is all done. When activation is allowed, the next frame's load step wakes the tree as a
 // spawn would (every object active before the first Awake, then in tree order) and then destroys
@@ -35,6 +36,7 @@ public:
     // of more work each bring the scene in sooner where frames are slow.
     static constexpr int FILES_PER_FRAME = 6;
     static constexpr int STEPS_PER_FRAME = 3;
+    static constexpr int TREE_READS_PER_FRAME = 3;
 
     explicit SceneLoad(std::string templateName) : templateName(std::move(templateName)) {}
     ~SceneLoad();
@@ -54,8 +56,16 @@ public:
     // that for itself, and reports it then.
     void Prepare(std::function<void()> step);
     // A template the new scene spawns once it runs (a car, say): a step that builds it once
-    // inactive, reads the models its renderers draw and throws it away.
+    // inactive, reads what it reads as it wakes (models, animator controllers) and throws it away.
     void Warm(std::string templateName);
+
+    // A file the tree reads as it wakes: a model its renderers draw, a controller its animators
+    // play.
+    struct TreeRead {
+        bool controller;  // else a model
+        std::string name;
+        bool operator==(const TreeRead&) const = default;
+    };
 
     // One frame's loading step (the app calls it); true while the load goes on.
     bool Advance(Assets& assets, Templates& templates, Scene& scene);
@@ -72,8 +82,8 @@ private:
     size_t reads = 0;
     std::vector<std::function<void(Assets&, Templates&, Scene&)>> steps;
     size_t stepsDone = 0;
-    std::vector<std::string> treeModels;  // what the tree's renderers draw, each once
-    size_t treeModelsRead = 0;
+    std::vector<TreeRead> treeReads;  // what the tree reads as it wakes, each once
+    size_t treeReadsDone = 0;
     bool planned = false;
     bool built = false;
     Scene* scene = nullptr;  // where the tree was built

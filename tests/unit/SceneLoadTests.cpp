@@ -112,6 +112,34 @@ TEST_F(SceneLoadTest, AHeldSceneIsBuiltAsleepAndWakesAsASpawnWouldWhenItComesIn)
                                                         "First.Start", "Last.Start"}));
 }
 
+// The models and animator controllers the tree reads as it wakes are read while it is held, also
+// those below an object its template made inactive (a screen shown later): coming in reads no file.
+TEST_F(SceneLoadTest, AHeldLoadReadsWhatItsTreeReadsAsItWakesInactivePartsToo) {
+    folder.Write("data/Models/Crate.json", R"({ "parts": [ { "shape": "Box", "size": [1, 1, 1] } ] })");
+    folder.Write("data/Models/Sign.json", R"({ "parts": [ { "shape": "Box", "size": [1, 2, 1] } ] })");
+    folder.Write("data/Clips/Idle.json", R"({ "length": 1 })");
+    folder.Write("data/Animators/Idle.json", R"({ "states": [ { "name": "Idle", "clip": "Idle" } ] })");
+    folder.Write("data/Yard.json", R"({ "name": "Yard", "children": [
+        { "name": "Crate", "components": [ { "type": "MeshRenderer", "model": "Models/Crate" } ] },
+        { "name": "Later", "active": false, "children": [
+            { "name": "Sign", "components": [ { "type": "MeshRenderer", "model": "Models/Sign" },
+                                              { "type": "Animator", "controller": "Idle" } ] } ] } ] })");
+    Log::Capture capture;
+    auto load = app->LoadSceneAsync("Yard");
+    load->SetAllowSceneActivation(false);
+    StepToHeld(*load);
+    const size_t readWhileHeld = app->GetAssets().FileReads();
+    load->SetAllowSceneActivation(true);
+    app->Step();
+    ASSERT_EQ(RootName(), "Yard");
+    Object* later = TestSupport::FindIncludingInactive(app->GetScene(), "Later");
+    ASSERT_TRUE(later);
+    later->SetActive(true);
+    app->Step();
+    EXPECT_EQ(app->GetAssets().FileReads(), readWhileHeld);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+}
+
 // A tree that cannot be built says so when it would have come in, not while the screen before it
 // still shows, and nothing of it is left.
 TEST_F(SceneLoadTest, ASceneThatCannotBeBuiltFailsWhenItWouldHaveComeIn) {

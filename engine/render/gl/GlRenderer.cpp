@@ -301,8 +301,12 @@ void GlRenderer::RenderFrame(Scene& scene, const UiDrawList& uiList, Vec2i frame
     DrawScene(scene, framebuffer);
     DrawUi(uiList, framebuffer);
     glBindVertexArray(0);
-    if (frame % 60 == 0) EvictUnused();
-    CheckGl("drawing a frame");
+    // Asking for errors waits until the device has done the frame's commands (in a browser, a
+    // round trip to its GPU process), so the frames are checked once a second, not each one.
+    if (frame % 60 == 0) {
+        EvictUnused();
+        CheckGl("drawing the last frames");
+    }
 }
 
 void GlRenderer::DrawScene(Scene& scene, Vec2i framebuffer) {
