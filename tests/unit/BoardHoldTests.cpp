@@ -73,7 +73,9 @@ TEST(BoardHolds, AVanishingIsOverOnceBothSlotsAreFreeWhateverTakesTheFirstMeanwh
         ASSERT_EQ(m.Swipe({0, 0}, RIGHT).outcome, SwipeOutcome::Vanish);
         EXPECT_FALSE(m.VanishHalf({0, 0}, {1, 0})) << "the second car is still there";
         EXPECT_EQ(m.At({0, 0}), EMPTY);
-        if (reused) ASSERT_EQ(m.Swipe({0, 1}, UP).outcome, SwipeOutcome::Move);
+        if (reused) {
+            ASSERT_EQ(m.Swipe({0, 1}, UP).outcome, SwipeOutcome::Move);
+        }
         EXPECT_TRUE(m.VanishHalf({1, 0}, {0, 0}));
         EXPECT_EQ(m.At({1, 0}), EMPTY);
         EXPECT_EQ(m.SlotHold({0, 0}), reused ? Hold::Action : Hold::None);
