@@ -52,7 +52,6 @@ private:
     std::vector<ProgressionRecord> events;
     bool initialized = false;
     bool warnedBeforeInitialize = false;
-    bool warnedWriteFailed = false;
 };
 
 }  // namespace Engine
