@@ -2,8 +2,10 @@
 // scripts/bench runs it): the shipped 6 x 10 board of level 23, seeded, with its gameplay UI.
 //   render_cpu_us_board   CPU time of drawing the frame (scene and UI passes) on the calling
 //                         thread, the present left out; with Mesa's software driver that
-//                         includes the driver's vertex work, done on this thread
-//   draw_calls_board      GL draw calls of that frame
+//                         includes the driver's vertex work and triangle setup, done on this
+//                         thread (the setup of the triangles that face the camera is most of it)
+//   draw_calls_board      GL draw calls of that frame: the board stands still, so its renderers
+//                         draw from the resting renderers' merged buffer
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>

@@ -227,6 +227,41 @@ TEST_F(RenderTest, RenderersOfOneMeshAreDrawnTogether) {
     EXPECT_LT(std::abs(gap.r - gap.b), 40) << "the ground shows where it was: " << gap;
 }
 
+TEST_F(RenderTest, StillRenderersDrawFromOneBufferWithTheSamePixelsAndLeaveItWhenTheyMove) {
+    MakeCamera();
+    AddGround();
+    auto box = std::make_shared<Mesh>(MeshBuilder().RoundedBox({0.7f, 0.5f, 1.4f}, 0.1f, 2, Vec4(1)).Build());
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        MeshRenderer* renderer = Add("Box", box, {i * 1.5f - 1.5f, 0.25f, 0.0f});
+        renderer->GetTransform().SetEulerAngles({0, 20.0f * float(i) + 7.0f, 0});
+        renderer->GetTransform().SetLocalScale({1.0f, 1.0f + 0.3f * float(i), 1.0f});
+        renderer->SetColor(Vec4(1, 0.2f + 0.3f * float(i), 0.2f, 1));
+        boxes.push_back(renderer);
+    }
+    // The first frame draws each mesh's renderers instanced; from the second they rest.
+    Render("resting-first");
+    const Bitmap drawnOnTheirOwn = frame;
+    const uint32_t instancedDraws = renderer->Stats().drawCalls;
+    Render("resting-still");
+    EXPECT_TRUE(frame.rgba == drawnOnTheirOwn.rgba) << "the merged buffer draws the very same pixels";
+    EXPECT_LT(renderer->Stats().drawCalls, instancedDraws) << "ground and boxes in one draw";
+
+    // The middle box moves: it leaves the buffer and is drawn once, where it is now.
+    const Vec3 from = boxes[1]->GetTransform().Position();
+    const Vec3 to = from + Vec3(0, 0, 2.5f);
+    boxes[1]->GetTransform().SetPosition(to);
+    Render("resting-one-moved");
+    const Bitmap moved = frame;
+    const Rgb left = AtWorld(from + Vec3(0, 0.25f, 0));
+    EXPECT_LT(std::abs(left.r - left.b), 40) << "no copy stays behind: " << left;
+    const Rgb arrived = AtWorld(to + Vec3(0, 0.25f, 0));
+    EXPECT_GT(arrived.r, arrived.b + 60) << arrived;
+    // Stopped, it joins the others again, on the same pixels.
+    Render("resting-one-stopped");
+    EXPECT_TRUE(frame.rgba == moved.rgba);
+}
+
 TEST_F(RenderTest, MorphWeightsChangeTheDrawnShape) {
     MakeCamera();
     AddGround();

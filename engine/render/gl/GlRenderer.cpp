@@ -15,6 +15,7 @@
 #include "engine/render/gl/GlShaders.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 namespace {
@@ -25,9 +26,19 @@ struct GpuVertex {
     uint32_t color;  // RGBA8
 };
 
+// A resting renderer's vertex: position and normal in world space, its tint with it.
+struct WorldVertex {
+    Vec3 position;
+    Vec3 normal;
+    uint32_t color;  // RGBA8
+    Vec4 tint;
+};
+
 // Unused GPU copies go after this many frames (a mesh whose source is gone goes at once).
 constexpr uint64_t KEEP_UNUSED_FRAMES = 600;
 constexpr uint64_t KEEP_UNUSED_MORPH_FRAMES = 120;
+// A renderer unseen this long loses its record of stillness (it then moves in again drawn on its own).
+constexpr uint64_t KEEP_UNSEEN_RENDERER_FRAMES = 60;
 
 uint64_t HandleKey(Handle handle) { return (uint64_t(handle.index) << 32) | handle.generation; }
 
@@ -47,12 +58,39 @@ void CheckGl(const char* where) {
         }
 }
 
-void FillVertices(const std::vector<Vec3>& positions, const std::vector<Vec3>& normals, const Mesh& mesh,
+// The first `count` vertices.
+void FillVertices(const std::vector<Vec3>& positions, const std::vector<Vec3>& normals, const Mesh& mesh, size_t count,
                   std::vector<GpuVertex>& out) {
-    out.resize(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i)
+    out.resize(std::min(count, positions.size()));
+    for (size_t i = 0; i < out.size(); ++i)
         out[i] = {positions[i], i < normals.size() ? normals[i] : Vec3(0, 1, 0),
                   i < mesh.colors.size() ? PackColor(mesh.colors[i]) : 0xffffffffu};
+}
+
+// How many vertices the rest triangles reach: a refinement adds its vertices after them.
+size_t RestVertexCount(const Mesh& mesh) {
+    if (mesh.restIndices.empty()) return mesh.VertexCount();
+    return size_t(*std::max_element(mesh.restIndices.begin(), mesh.restIndices.end())) + 1;
+}
+
+glm::mat3 NormalMatrix(const Mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
+
+// Term by term in the order the lit shader's products run, so that a merged vertex comes out
+// bit for bit where the instanced draw puts it (built without fused multiply-adds, which the
+// default x86-64 and WebAssembly targets do not have).
+Vec3 TimesPoint(const Mat4& m, const Vec3& p) {
+    Vec4 sum = m[0] * p.x;
+    sum += m[1] * p.y;
+    sum += m[2] * p.z;
+    sum += m[3];
+    return Vec3(sum);
+}
+
+Vec3 TimesVector(const glm::mat3& m, const Vec3& v) {
+    Vec3 sum = m[0] * v.x;
+    sum += m[1] * v.y;
+    sum += m[2] * v.z;
+    return sum;
 }
 
 void SetMeshAttributes() {
@@ -86,6 +124,11 @@ void GlRenderer::CreateResources() {
     litLightDirection = lit.Uniform("uLightDirection");
     litLightColor = lit.Uniform("uLightColor");
     litAmbient = lit.Uniform("uAmbient");
+    litWorld = GlProgram("lit world", GlShaders::LIT_WORLD_VERTEX, GlShaders::LIT_FRAGMENT);
+    worldViewProjection = litWorld.Uniform("uViewProjection");
+    worldLightDirection = litWorld.Uniform("uLightDirection");
+    worldLightColor = litWorld.Uniform("uLightColor");
+    worldAmbient = litWorld.Uniform("uAmbient");
     shadow = GlProgram("shadow", GlShaders::SHADOW_VERTEX, GlShaders::SHADOW_FRAGMENT);
     shadowViewProjection = shadow.Uniform("uViewProjection");
     ui = GlProgram("ui", GlShaders::UI_VERTEX, GlShaders::UI_FRAGMENT);
@@ -93,6 +136,23 @@ void GlRenderer::CreateResources() {
     uiTexture = ui.Uniform("uTexture");
 
     glGenBuffers(1, &instanceBuffer);
+
+    glGenVertexArrays(1, &mergedVao);
+    glBindVertexArray(mergedVao);
+    glGenBuffers(1, &mergedVertices);
+    glGenBuffers(1, &mergedIndices);
+    glBindBuffer(GL_ARRAY_BUFFER, mergedVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIndices);
+    glEnableVertexAttribArray(GlShaders::POSITION);
+    glVertexAttribPointer(GlShaders::POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
+                          Offset(offsetof(WorldVertex, position)));
+    glEnableVertexAttribArray(GlShaders::NORMAL);
+    glVertexAttribPointer(GlShaders::NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), Offset(offsetof(WorldVertex, normal)));
+    glEnableVertexAttribArray(GlShaders::COLOR);
+    glVertexAttribPointer(GlShaders::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(WorldVertex),
+                          Offset(offsetof(WorldVertex, color)));
+    glEnableVertexAttribArray(GlShaders::TINT);
+    glVertexAttribPointer(GlShaders::TINT, 4, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), Offset(offsetof(WorldVertex, tint)));
 
     // Shadow blobs: one quad, instanced.
     static const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
@@ -150,13 +210,17 @@ void GlRenderer::DestroyResources() {
     morphs.clear();
     for (auto& [key, gpu] : textures) glDeleteTextures(1, &gpu.id);
     textures.clear();
-    const GLuint buffers[] = {instanceBuffer, blobCorners, blobBuffer, uiVertices, uiIndices};
-    glDeleteBuffers(5, buffers);
-    const GLuint arrays[] = {blobVao, uiVao};
-    glDeleteVertexArrays(2, arrays);
+    const GLuint buffers[] = {instanceBuffer, mergedVertices, mergedIndices, blobCorners, blobBuffer, uiVertices, uiIndices};
+    glDeleteBuffers(7, buffers);
+    const GLuint arrays[] = {mergedVao, blobVao, uiVao};
+    glDeleteVertexArrays(3, arrays);
     glDeleteTextures(1, &whiteTexture);
-    instanceBuffer = blobCorners = blobBuffer = uiVertices = uiIndices = blobVao = uiVao = whiteTexture = 0;
+    instanceBuffer = mergedVertices = mergedIndices = blobCorners = blobBuffer = uiVertices = uiIndices = 0;
+    mergedVao = blobVao = uiVao = whiteTexture = 0;
+    resting.Clear();
+    mergedMeshes.clear();
     lit = GlProgram();
+    litWorld = GlProgram();
     shadow = GlProgram();
     ui = GlProgram();
     created = false;
@@ -174,11 +238,9 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     }
     gpu.source = mesh;
     std::vector<GpuVertex> vertices;
-    FillVertices(mesh->positions, mesh->normals, *mesh, vertices);
     // This buffer is drawn with the rest triangles only (a morphing renderer blends every vertex
     // into a buffer of its own): the vertices a refinement added stay off it.
-    if (!mesh->restIndices.empty())
-        vertices.resize(std::min(vertices.size(), size_t(*std::max_element(mesh->restIndices.begin(), mesh->restIndices.end())) + 1));
+    FillVertices(mesh->positions, mesh->normals, *mesh, RestVertexCount(*mesh), vertices);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GpuVertex)), vertices.data(), GL_STATIC_DRAW);
@@ -208,7 +270,7 @@ GLuint GlRenderer::MorphVao(const MeshRenderer& renderer, const std::shared_ptr<
     }
     mesh->Blend(weights, blendedPositions, blendedNormals);
     std::vector<GpuVertex> vertices;
-    FillVertices(blendedPositions, blendedNormals, *mesh, vertices);
+    FillVertices(blendedPositions, blendedNormals, *mesh, blendedPositions.size(), vertices);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GpuVertex)), vertices.data(), GL_DYNAMIC_DRAW);
@@ -252,6 +314,7 @@ GLuint GlRenderer::Texture(const Bitmap* bitmap) {
 }
 
 void GlRenderer::EvictUnused() {
+    resting.Forget(KEEP_UNSEEN_RENDERER_FRAMES);
     for (auto it = meshes.begin(); it != meshes.end();) {
         GpuMesh& gpu = it->second;
         if (gpu.source.expired() || frame - gpu.lastUsed > KEEP_UNUSED_FRAMES) {
@@ -319,44 +382,70 @@ void GlRenderer::DrawScene(Scene& scene, Vec2i framebuffer) {
     const Mat4 viewProjection = camera->ViewProjection(framebuffer);
 
     // Collect: one entry per renderer; renderers of one mesh share a key, a morphing one has its
-    // own. A stable sort by key then gives each batch its instances in a row, in scene order.
-    struct Entry {
-        uint32_t key;
-        GLuint vao;
-        GLsizei indexCount;
-        size_t indexOffset;
-        Instance instance;
-    };
-    std::vector<Entry> entries;
+    // own. A stable sort by key then puts each batch's renderers in a row, in scene order.
+    entries.clear();
     std::unordered_map<const Mesh*, uint32_t> keys;
     uint32_t nextKey = 0;
     blobs.clear();
+    resting.Begin(frame);
     for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->IsEnabled()) continue;
         const std::shared_ptr<const Mesh>& mesh = renderer->GetMesh();
         if (!mesh || mesh->indices.empty()) continue;
-        const Mat4 model = renderer->GetTransform().LocalToWorld();
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        const Instance instance{model, renderer->GetColor(), {normalMatrix[0], normalMatrix[1], normalMatrix[2]}};
+        const Transform& transform = renderer->GetTransform();
+        const uint64_t changeCount = transform.ChangeCount();
+        const Mat4& model = transform.LocalToWorld();
+        const std::vector<float>* weights = renderer->ActiveMorphWeights();
+        const uint64_t handle = HandleKey(renderer->GetHandle());
+        const Vec4 tint = renderer->GetColor();
+        const bool rests = resting.Rests(handle, changeCount, tint, weights != nullptr);
+        Entry entry{0, 0, 0, 0, {model, tint, {}}, mesh, handle, changeCount, rests};
+        if (!rests) {
+            const glm::mat3 normalMatrix = NormalMatrix(model);
+            std::copy(&normalMatrix[0], &normalMatrix[0] + 3, entry.instance.normalMatrix);
+        }
         GpuMesh& gpu = Upload(mesh);
-        if (const std::vector<float>* weights = renderer->ActiveMorphWeights())
-            entries.push_back({nextKey++, MorphVao(*renderer, mesh, gpu, *weights), gpu.indexCount, 0, instance});
-        else {
+        if (weights) {
+            entry.key = nextKey++;
+            entry.vao = MorphVao(*renderer, mesh, gpu, *weights);
+            entry.indexCount = gpu.indexCount;
+        } else {
             auto [it, added] = keys.try_emplace(mesh.get(), nextKey);
             if (added) ++nextKey;
-            entries.push_back({it->second, gpu.vao, gpu.restIndexCount, gpu.restIndexOffset, instance});
+            entry.key = it->second;
+            entry.vao = gpu.vao;
+            entry.indexCount = gpu.restIndexCount;
+            entry.indexOffset = gpu.restIndexOffset;
         }
+        entries.push_back(std::move(entry));
         if (renderer->CastShadow()) AddBlob(*mesh, model);
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+
+    // Batch: each stretch of resting renderers is one draw of the merged buffer; the others
+    // share a draw with their neighbours of the same key.
     instances.clear();
     batches.clear();
+    uint32_t run = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (i == 0 || entries[i].key != entries[i - 1].key)
-            batches.push_back({entries[i].vao, entries[i].indexCount, entries[i].indexOffset, uint32_t(i), 0});
+        const Entry& entry = entries[i];
+        const bool follows = i > 0 && entries[i - 1].resting == entry.resting;
+        if (entry.resting) {
+            if (!follows) batches.push_back({mergedVao, 0, 0, run++, 1, true});
+            resting.Add({entry.renderer, entry.mesh.get(), entry.changeCount, entry.instance.tint, run - 1});
+            continue;
+        }
+        if (!follows || entry.key != entries[i - 1].key)
+            batches.push_back({entry.vao, entry.indexCount, entry.indexOffset, uint32_t(instances.size()), 0, false});
         ++batches.back().instanceCount;
-        instances.push_back(entries[i].instance);
+        instances.push_back(entry.instance);
     }
+    if (resting.Stale()) MergeResting();
+    for (Batch& batch : batches)
+        if (batch.merged) {
+            batch.indexOffset = mergedRuns[batch.firstInstance].indexOffset;
+            batch.indexCount = mergedRuns[batch.firstInstance].indexCount;
+        }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -369,24 +458,80 @@ void GlRenderer::DrawScene(Scene& scene, Vec2i framebuffer) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     if (!batches.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
-        lit.Use();
+        if (!instances.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
+                         GL_STREAM_DRAW);
+        }
         const LightSetup light = DirectionalLight::Current();
+        litWorld.Use();
+        glUniformMatrix4fv(worldViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3fv(worldLightDirection, 1, &light.direction[0]);
+        glUniform3fv(worldLightColor, 1, &light.color[0]);
+        glUniform3fv(worldAmbient, 1, &light.ambient[0]);
+        lit.Use();
         glUniformMatrix4fv(litViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
         glUniform3fv(litLightDirection, 1, &light.direction[0]);
         glUniform3fv(litLightColor, 1, &light.color[0]);
         glUniform3fv(litAmbient, 1, &light.ambient[0]);
+        bool worldInUse = false;
         for (const Batch& batch : batches) {
+            if (batch.merged != worldInUse) {
+                (batch.merged ? litWorld : lit).Use();
+                worldInUse = batch.merged;
+            }
             glBindVertexArray(batch.vao);
-            BindInstances(batch.firstInstance);
-            glDrawElementsInstanced(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, Offset(batch.indexOffset),
-                                    GLsizei(batch.instanceCount));
+            if (batch.merged) {
+                glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, Offset(batch.indexOffset));
+            } else {
+                BindInstances(batch.firstInstance);
+                glDrawElementsInstanced(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, Offset(batch.indexOffset),
+                                        GLsizei(batch.instanceCount));
+            }
             ++stats.drawCalls;
             stats.triangles += uint32_t(batch.indexCount / 3) * batch.instanceCount;
         }
     }
     DrawShadows(viewProjection);
+}
+
+void GlRenderer::MergeResting() {
+    // In draw order: each run's triangles in a row, the runs one after another.
+    std::vector<WorldVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<GpuVertex> local;
+    size_t vertexCount = 0, indexCount = 0;
+    for (const Entry& entry : entries)
+        if (entry.resting) {
+            vertexCount += RestVertexCount(*entry.mesh);
+            indexCount += entry.mesh->RestIndices().size();
+        }
+    vertices.reserve(vertexCount);
+    indices.reserve(indexCount);
+    mergedMeshes.clear();
+    mergedRuns.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        if (!entry.resting) continue;
+        if (i == 0 || !entries[i - 1].resting) mergedRuns.push_back({indices.size() * sizeof(uint32_t), 0});
+        const Mesh& mesh = *entry.mesh;
+        const std::vector<uint32_t>& rest = mesh.RestIndices();
+        FillVertices(mesh.positions, mesh.normals, mesh, RestVertexCount(mesh), local);
+        const Mat4& model = entry.instance.model;
+        const glm::mat3 normalMatrix = NormalMatrix(model);
+        const uint32_t base = uint32_t(vertices.size());
+        for (const GpuVertex& vertex : local)
+            vertices.push_back({TimesPoint(model, vertex.position), TimesVector(normalMatrix, vertex.normal), vertex.color,
+                                entry.instance.tint});
+        for (uint32_t index : rest) indices.push_back(base + index);
+        mergedRuns.back().indexCount += GLsizei(rest.size());
+        mergedMeshes.push_back(entry.mesh);
+    }
+    glBindVertexArray(mergedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mergedVertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(WorldVertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::BindInstances(uint32_t firstInstance) const {

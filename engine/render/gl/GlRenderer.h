@@ -1,11 +1,15 @@
 #pragma once
 // GlRenderer: draws the frame with OpenGL ES 3.0 (WebGL 2 in the browser). Needs a current
 // context when made, used and destroyed.
-//   scene pass  the main camera's view; renderers that share a mesh go out as one instanced
-//               draw (model and normal matrices and tint per instance) of the mesh's rest
-//               triangles; morphing renderers are blended on the CPU into a buffer of their
-//               own, uploaded when their weights change, and draw every triangle; then one
-//               draw of soft shadow blobs
+//   scene pass  the main camera's view; renderers that stood still since the frame before
+//               (RestingBatch) are drawn from one buffer of their rest triangles in world
+//               space, made again only when one of them starts or stops moving or changes,
+//               one draw per stretch between the others (so the order of the draws, and the
+//               pixels, stay as they were); those that move and share a mesh go out as one
+//               instanced draw (model and normal matrices and tint per instance) of the mesh's
+//               rest triangles; morphing renderers are blended on the CPU into a buffer of
+//               their own, uploaded when their weights change, and draw every triangle; then
+//               one draw of soft shadow blobs
 //   UI pass     pixel space, alpha blended, one draw per UiDrawCommand; bitmaps upload once
 //               per version
 // GL objects are made on first use; InvalidateResources drops them all and they are rebuilt at
@@ -20,6 +24,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RestingBatch.h"
 #include "engine/render/gl/GlProgram.h"
 
 namespace Engine {
@@ -81,10 +86,26 @@ private:
         Vec4 axisHeight;
     };
     struct Batch {
-        GLuint vao;  // the mesh's, or a morphing renderer's own
+        GLuint vao;  // the mesh's, a morphing renderer's own, or the resting renderers'
         GLsizei indexCount;
         size_t indexOffset;  // in bytes
         uint32_t firstInstance, instanceCount;
+        bool merged;  // drawn from the world-space buffer: `firstInstance` is its run
+    };
+    struct Entry {
+        uint32_t key;
+        GLuint vao;
+        GLsizei indexCount;
+        size_t indexOffset;
+        Instance instance;  // the normal matrix only when drawn instanced
+        std::shared_ptr<const Mesh> mesh;
+        uint64_t renderer;
+        uint64_t changeCount;
+        bool resting;
+    };
+    struct MergedRun {
+        size_t indexOffset;  // in bytes
+        GLsizei indexCount;
     };
 
     void CreateResources();
@@ -98,19 +119,26 @@ private:
     GLuint Texture(const Bitmap* bitmap);
     void AddBlob(const Mesh& mesh, const Mat4& model);
     void BindInstances(uint32_t firstInstance) const;
+    void MergeResting();
     void EvictUnused();
 
-    GlProgram lit, shadow, ui;
+    GlProgram lit, litWorld, shadow, ui;
     GLint litViewProjection = -1, litLightDirection = -1, litLightColor = -1, litAmbient = -1;
+    GLint worldViewProjection = -1, worldLightDirection = -1, worldLightColor = -1, worldAmbient = -1;
     GLint shadowViewProjection = -1, uiViewport = -1, uiTexture = -1;
     GLuint instanceBuffer = 0;
     GLuint blobVao = 0, blobCorners = 0, blobBuffer = 0;
     GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
     GLuint whiteTexture = 0;
+    GLuint mergedVao = 0, mergedVertices = 0, mergedIndices = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuMorph> morphs;  // by the renderer's handle
     std::unordered_map<const Bitmap*, GpuTexture> textures;
 
+    std::vector<Entry> entries;
+    RestingBatch resting;
+    std::vector<std::shared_ptr<const Mesh>> mergedMeshes;  // held, so no other mesh takes a member's address
+    std::vector<MergedRun> mergedRuns;
     std::vector<Instance> instances;
     std::vector<Batch> batches;
     std::vector<Blob> blobs;

@@ -1,6 +1,8 @@
 #pragma once
 // The GL renderer's shaders, GLSL ES 3.00 (so WebGL 2 runs them as they are).
-//   LIT_*     meshes: vertex colour times the instance's tint, one directional light + ambient
+//   LIT_*     meshes: vertex colour times the instance's tint, one directional light + ambient;
+//             LIT_WORLD_VERTEX takes vertices already in world space, tint and all (the
+//             resting renderers' merged buffer), and feeds the same fragment shader
 //   SHADOW_*  soft blobs on the ground below shadow casters
 //   UI_*      the interface: textured, coloured triangles in pixels
 namespace Engine::GlShaders {
@@ -29,6 +31,25 @@ void main() {
     vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
     vColor = aColor * aTint;
     gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+}
+)";
+
+// Mesa's compiler runs the instanced shader's view projection times model times position as view
+// projection times (model times position): given the world position made on the CPU in that
+// same order, this one lands on the very same pixels there (a GPU's own compiler may round the
+// last bit otherwise, a shift far below a pixel).
+inline constexpr const char* LIT_WORLD_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 7) in vec4 aTint;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vNormal = aNormal;
+    vColor = aColor * aTint;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
