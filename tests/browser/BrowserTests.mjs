@@ -7,9 +7,10 @@
 //
 //   node BrowserTests.mjs [web build folder]     (default: ../../build/web)
 //
-// Screenshots go to build/browser/; the sizes of the build, the time to the first gameplay frame,
-// the frame rates on a dense and a plain screen and how many frames a second do GL work while the
-// board is at rest are printed at the end as figures (nothing is asserted about them).
+// Screenshots go to build/browser/; the sizes of the build, the time to the first gameplay frame
+// (in a browser whose graphics are up, as a player's are), the frame rates on a dense and a plain
+// screen and how many frames a second do GL work while the board is at rest are printed at the
+// end as figures (nothing is asserted about them).
 //
 // Sections: setup and helpers, the board from the status, the cases, kept for playing offline,
 // the figures.
@@ -58,7 +59,28 @@ const figures = [];
 before(async () => {
   server = await StartServer(WEB);
   browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+  await StartGraphics();
 });
+
+// A player's browser has its graphics up before the game's page opens; a freshly launched one
+// brings them up at its first WebGL context, in a few hundred milliseconds that are not the
+// game's. A blank page takes that first context, so that the first gameplay frame times the game.
+async function StartGraphics() {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.setContent("<canvas></canvas>");
+    const ms = await page.evaluate(() => {
+      const start = performance.now();
+      const gl = document.querySelector("canvas").getContext("webgl2");
+      gl?.finish();
+      return performance.now() - start;
+    });
+    figures.push(["the browser's first WebGL 2 context, before the game's page", ms.toFixed(0), "ms"]);
+  } finally {
+    await context.close();
+  }
+}
 
 after(async () => {
   await browser?.close();
@@ -795,11 +817,17 @@ describe("a board at rest", () => {
     await WaitForSteadyBoard(page, "the board at rest", BoardAtRest);
     const from = await page.evaluate(() => ({ at: performance.now(), frame: window.animationFrames() }));
     await Sleep(MEASURED_MS);
-    const { drawn, frames } = await page.evaluate((since) => ({
-      drawn: window.glFrames.filter((at) => at >= since.at).length,
+    const { drawnAt, frames } = await page.evaluate((since) => ({
+      drawnAt: window.glFrames.filter((at) => at >= since.at).map((at) => at - since.at),
       frames: window.animationFrames() - since.frame,
     }), from);
-    figures.push(["GL frames per second with the board at rest", (drawn / (MEASURED_MS / 1000)).toFixed(2), "frames/s"]);
+    const drawn = drawnAt.length;
+    // Second by second: the emoji's pops fill one or two of them, the median one is the rest's.
+    const perSecond = Array.from({ length: MEASURED_MS / 1000 }, (_, second) =>
+      drawnAt.filter((at) => at >= second * 1000 && at < (second + 1) * 1000).length).sort((a, b) => a - b);
+    const median = (perSecond[perSecond.length / 2 - 1] + perSecond[perSecond.length / 2]) / 2;
+    figures.push(["GL frames per second with the board at rest", (drawn / (MEASURED_MS / 1000)).toFixed(2), "frames/s"],
+      ["GL frames in the median second with the board at rest", median.toFixed(1), "frames/s"]);
     // The ambulance's emoji pops for 1.2 s of every 8 s: those frames are drawn, hardly any other.
     assert.ok(drawn < frames / 2, `${drawn} of about ${frames} frames did GL work`);
     assert.deepEqual(problems, []);
