@@ -41,7 +41,9 @@ private:
         saved = -1;
 #endif
     }
-    int saved = -1;
+#ifndef __EMSCRIPTEN__
+    int saved = -1;  // the terminal's stderr while it is quieted
+#endif
 };
 
 ALCdevice* AsDevice(void* p) { return static_cast<ALCdevice*>(p); }
