@@ -7,6 +7,7 @@
 
 #include "board/BoardModel.h"
 #include "tools/levelcheck/BoardText.h"
+#include "tools/levelcheck/NoviceBot.h"
 
 namespace LevelCheck {
 
@@ -18,6 +19,15 @@ std::vector<int> PlanLengths(const LevelResult& level) {
         if (seed.plan.won) lengths.push_back(static_cast<int>(seed.plan.swipes.size()));
     std::sort(lengths.begin(), lengths.end());
     return lengths;
+}
+
+// The q-quantile of sorted lengths, between the two nearest ranks.
+double Quantile(const std::vector<int>& lengths, double q) {
+    if (lengths.empty()) return 0.0;
+    const double rank = q * static_cast<double>(lengths.size() - 1);
+    const size_t below = static_cast<size_t>(rank);
+    const size_t above = std::min(below + 1, lengths.size() - 1);
+    return lengths[below] + (rank - static_cast<double>(below)) * (lengths[above] - lengths[below]);
 }
 
 std::string Fixed(double value, int decimals) {
@@ -43,11 +53,16 @@ int LevelResult::Fewest() const {
     return lengths.empty() ? 0 : lengths.front();
 }
 
-double LevelResult::Median() const {
-    const std::vector<int> lengths = PlanLengths(*this);
-    if (lengths.empty()) return 0.0;
-    const size_t mid = lengths.size() / 2;
-    return lengths.size() % 2 ? lengths[mid] : (lengths[mid - 1] + lengths[mid]) / 2.0;
+double LevelResult::Median() const { return Quantile(PlanLengths(*this), 0.5); }
+
+double LevelResult::LowerQuartile() const { return Quantile(PlanLengths(*this), 0.25); }
+
+double LevelResult::UpperQuartile() const { return Quantile(PlanLengths(*this), 0.75); }
+
+double LevelResult::NoviceShare() const {
+    if (seeds.empty()) return 0.0;
+    const auto won = std::count_if(seeds.begin(), seeds.end(), [](const SeedResult& s) { return s.noviceWon; });
+    return static_cast<double>(won) / static_cast<double>(seeds.size());
 }
 
 std::vector<uint64_t> LevelResult::Missed() const {
@@ -83,6 +98,8 @@ LevelResult CheckLevel(GameFills& fills, const std::string& levelName, const Che
     }
     if (!boards.empty()) {
         result.maxMoves = boards.front().maxMoves;
+        result.columns = boards.front().shape.areas[0].columns;
+        result.rows = boards.front().shape.areas[0].rows;
         result.patrols = boards.front().patrolCount;
         result.roadCars = boards.front().roadCarCount;
         if (boards.front().shape.HasSecondArea()) {
@@ -94,8 +111,10 @@ LevelResult CheckLevel(GameFills& fills, const std::string& levelName, const Che
     }
     std::atomic<size_t> nextBoard{0};
     auto work = [&] {
-        for (size_t i = nextBoard++; i < boards.size(); i = nextBoard++)
+        for (size_t i = nextBoard++; i < boards.size(); i = nextBoard++) {
             result.seeds[i].plan = FindPlan(boards[i], options.search);
+            result.seeds[i].noviceWon = NoviceWins(boards[i], result.seeds[i].seed);
+        }
     };
     std::vector<std::thread> workers;
     for (int t = 1; t < std::max(1, options.threads); ++t) workers.emplace_back(work);
@@ -107,17 +126,19 @@ LevelResult CheckLevel(GameFills& fills, const std::string& levelName, const Che
 std::string FormatReport(const std::vector<LevelResult>& levels, const CheckOptions& options) {
     std::string out = "seeds " + std::to_string(options.firstSeed) + " to " +
                       std::to_string(options.firstSeed + static_cast<uint64_t>(options.seeds) - 1) + "\n";
-    out += "level                  moves  won            fewest  median  spare  shortest\n";
+    out += "level                  moves  won            fewest  median  spread  spare  shortest  novice\n";
     for (const LevelResult& level : levels) {
         out += Pad(level.name, 23) + Pad(std::to_string(level.maxMoves), 7) +
                Pad(std::to_string(level.Won()) + "/" + std::to_string(level.seeds.size()), 9) +
                Pad(Fixed(100.0 * level.WonShare(), 0) + "%", 5, true) + "  " +
                Pad(std::to_string(level.Fewest()), 6, true) + "  " + Pad(Fixed(level.Median(), 1), 6, true) + "  " +
-               Pad(Fixed(level.Spare(), 1), 5, true) + "  " +
-               Pad(std::to_string(level.Shortest()) + "/" + std::to_string(level.Won()), 8, true) + "\n";
+               Pad(Fixed(level.Spread(), 1), 6, true) + "  " + Pad(Fixed(level.Spare(), 1), 5, true) + "  " +
+               Pad(std::to_string(level.Shortest()) + "/" + std::to_string(level.Won()), 8, true) + "  " +
+               Pad(Fixed(100.0 * level.NoviceShare(), 0) + "%", 6, true) + "\n";
     }
-    out += "(won: fills with a plan found; fewest, median: moves of those plans; spare: moves - median;\n"
-           " shortest: plans known to be the shortest, the others come from the beam and may be longer)\n";
+    out += "(won: fills with a plan found; fewest, median: moves of those plans; spread: their upper minus\n"
+           " lower quartile; spare: moves - median; shortest: plans known to be the shortest, the others\n"
+           " come from the beam and may be longer; novice: fills won by a player who does not look ahead)\n";
     for (const LevelResult& level : levels) {
         const std::vector<uint64_t> missed = level.Missed();
         std::string note;

@@ -1,7 +1,8 @@
 #pragma once
 // LevelReport: a level checked over a run of seeds: each seed's fill taken from the game, a
-// plan searched for it, and the figures a level maker tunes by (fills won, fewest and median
-// moves of the plans, the moves to spare, the seeds missed).
+// plan searched for it and a novice's game played on it, and the figures a level maker tunes by
+// (fills won, fewest and median moves of the plans, their spread, the moves to spare, the share
+// a novice wins, the seeds missed).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,11 +16,15 @@ namespace LevelCheck {
 struct SeedResult {
     uint64_t seed = 0;
     Plan plan;
+    bool noviceWon = false;
 };
 
 struct LevelResult {
     std::string name;
     int maxMoves = 0;
+    // The first area's size.
+    int columns = 0;
+    int rows = 0;
     int patrols = 0;
     int roadCars = 0;
     // Columns where the second area's back row holds an authored car: the ambulance crossing
@@ -32,7 +37,13 @@ struct LevelResult {
     // Over the plans found; 0 when none was.
     int Fewest() const;
     double Median() const;
+    // The lower and upper quartiles of the plans' moves, and the distance between them.
+    double LowerQuartile() const;
+    double UpperQuartile() const;
+    double Spread() const { return UpperQuartile() - LowerQuartile(); }
     double Spare() const { return maxMoves - Median(); }
+    // Fills the novice bot wins within the moves.
+    double NoviceShare() const;
     std::vector<uint64_t> Missed() const;
     // Plans known to be shortest (their search was whole).
     size_t Shortest() const;
@@ -50,7 +61,7 @@ struct CheckOptions {
 };
 
 // Fills every seed through the game (one after another: the game is one), then searches the
-// plans on `threads` threads.
+// plans and plays the novice on `threads` threads.
 LevelResult CheckLevel(GameFills& fills, const std::string& levelName, const CheckOptions& options);
 
 // The campaign table: one row per level, then a note per level on what it missed and on its

@@ -3,22 +3,27 @@
 //   levelcheck --all                          every level of "Level Settings", in play order
 //   --seeds N (200)  --first-seed S (1)  --threads T (2)  --data DIR (the game's data folder)
 //   --plan SEED      prints that seed's board and plan, swipe by swipe, for each level named
+//   --curve          every level of "Level Settings" as one table, and the difficulty curve drawn
+//   --curve-png FILE where the curve goes (docs/difficulty-curve.png of the source folder)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/SavePng.h"
+#include "tools/levelcheck/DifficultyCurve.h"
 #include "tools/levelcheck/LevelReport.h"
 
 namespace {
 
 void Usage() {
     std::cerr << "usage: levelcheck [--seeds N] [--first-seed S] [--threads T] [--data DIR] [--plan SEED]\n"
-                 "                  (--all | Levels/Level_N ...)\n";
+                 "                  (--all | --curve [--curve-png FILE] | Levels/Level_N ...)\n";
 }
 
 }  // namespace
@@ -28,6 +33,8 @@ int main(int argc, char** argv) {
     std::string dataDir = SG_DATA_DIR;
     std::vector<std::string> levels;
     bool all = false;
+    bool curve = false;
+    std::filesystem::path curvePng = std::filesystem::path(SG_DATA_DIR).parent_path() / "docs" / "difficulty-curve.png";
     long long planSeed = -1;
     bool failed = false;
     for (int i = 1; i < argc; ++i) {
@@ -40,6 +47,8 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (arg == "--all") all = true;
+        else if (arg == "--curve") curve = all = true;
+        else if (arg == "--curve-png") curvePng = value();
         else if (arg == "--seeds") options.seeds = std::atoi(value().c_str());
         else if (arg == "--first-seed") options.firstSeed = std::strtoull(value().c_str(), nullptr, 10);
         else if (arg == "--threads") options.threads = std::atoi(value().c_str());
@@ -84,7 +93,13 @@ int main(int argc, char** argv) {
                 failed = true;
             }
         }
-        std::cout << LevelCheck::FormatReport(results, options);
+        if (curve) {
+            std::cout << LevelCheck::FormatCurve(results);
+            if (!Engine::SavePng(curvePng, LevelCheck::DrawCurve(results))) return 1;
+            std::cout << "curve: " << curvePng.string() << "\n";
+        } else {
+            std::cout << LevelCheck::FormatReport(results, options);
+        }
     } catch (const std::exception& error) {
         std::cerr << "levelcheck: " << error.what() << "\n";
         return 1;

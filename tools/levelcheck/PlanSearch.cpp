@@ -32,12 +32,6 @@ struct Child {
     int promise = 0;
 };
 
-// A swipe the checker keeps off the patrols: a car in motion on a chain slot can be hit.
-bool NearPatrol(const BoardArea& area, Swipe swipe) {
-    const Coords target = swipe.at + swipe.direction;
-    return area.Has(swipe.at, PATROL) || (area.Contains(target) && area.Has(target, PATROL));
-}
-
 // The player put the ambulance on the front line, where it waits: no way goes on from there
 // until a move takes it off again.
 bool Trapped(const BoardModel& position) {
@@ -62,6 +56,11 @@ Plan PlanTo(const std::vector<Step>& steps, int32_t parent, Swipe last, const Bo
 }
 
 }  // namespace
+
+bool NearPatrol(const BoardArea& area, Swipe swipe) {
+    const Coords target = swipe.at + swipe.direction;
+    return area.Has(swipe.at, PATROL) || (area.Contains(target) && area.Has(target, PATROL));
+}
 
 uint64_t PositionKey(const BoardModel& position) {
     // The cells, their colours renamed in the order they first appear, go in eight to a word.

@@ -42,6 +42,9 @@ struct Plan {
     size_t positions = 0;
 };
 
+// A swipe the checker keeps off the patrols: a car in motion on a chain slot can be hit.
+bool NearPatrol(const GAME::Board::BoardArea& area, Swipe swipe);
+
 Plan FindPlan(const FilledBoard& board, const SearchOptions& options = {});
 
 // The position after the swipes, played on the model from the start.
