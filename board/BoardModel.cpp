@@ -17,7 +17,7 @@ SwipeResult Refuse(SwipeResult result, Refusal why) {
 
 BoardModel::BoardModel(const BoardShape& shape, Coords ambulance, int moves, int areaInPlay)
     : shape(&shape), cells(shape.areas[static_cast<size_t>(areaInPlay)].cells), ambulance(ambulance),
-      movesLeft(static_cast<int16_t>(moves)), area(static_cast<int8_t>(areaInPlay)) {}
+      movesLeft(moves), area(static_cast<int8_t>(areaInPlay)) {}
 
 BoardModel::StepSlots BoardModel::Step() const {
     StepSlots step;

@@ -198,7 +198,7 @@ public:
 
     // Laying out and filling.
     void Place(Coords c, Cell cell);
-    void SetMoves(int moves) { movesLeft = static_cast<int16_t>(moves); }
+    void SetMoves(int moves) { movesLeft = moves; }
 
     // A swipe; see the header for its outcomes and holds.
     SwipeResult Swipe(Coords from, Coords direction);
@@ -262,7 +262,7 @@ private:
     Coords ambulance;
     // The running step: its side slot and its target (the start is where the ambulance stands).
     Way step;
-    int16_t movesLeft = 0;
+    int32_t movesLeft = 0;
     int8_t area = 0;
     Outcome outcome = Outcome::Undecided;
     AmbulanceState ambulanceState = AmbulanceState::Waiting;

@@ -118,6 +118,17 @@ TEST_F(PlayTest, SpendingTheLastMoveWithTheAmbulanceStuckLosesTheLevel) {
     EXPECT_EQ(std::string(Engine::Analytics::StatusName(events.back().status)) + " " + events.back().name, "fail Level_1");
 }
 
+// A level may give more moves than a 16-bit count holds; they all stay the player's.
+TEST_F(PlayTest, ALevelOfManyMovesKeepsThemAll) {
+    Start({"R1 .  x", "x  B2 x", "G1 A  G1"}, Json::object(), 100000);
+    EXPECT_EQ(LevelSenario::Instance()->CurrentMoveCount(), 100000);
+    SwipeCar(0, 0, {60, 0});
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(CarAt(1, 0));
+    EXPECT_EQ(LevelSenario::Instance()->CurrentMoveCount(), 99999);
+    EXPECT_STREQ(Quillmoor::Core::GameBrain::Instance()->GetStateBrain().CurrentState()->Name(), "GamePlayState");
+}
+
 TEST_F(PlayTest, APatrolFromTheBoardFileWalksItsChain) {
     const Json chain = Json::parse(R"({"patrols": [{"slots": [[0, 1], [1, 1], [2, 1]], "template": "Obstacles/Cone"}]})");
     Start({"x  x  x", "x  x  x", "x  A  x"}, chain);
