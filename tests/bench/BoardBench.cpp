@@ -3,7 +3,8 @@
 //   check_car_action_us              one swipe that resolves to "busy" (nothing starts)
 //   check_car_action_us_move         one swipe that starts a sideways move
 //   frame_cpu_us_cars_200_animating  one frame while every pair of cars on a full board bumps
-//   frame_cpu_us_cars_{25,...,1600}  the same on square boards of that many slots
+//   frame_cpu_us_cars_{25,100,256}   the same on square boards of that many slots (256: the most
+//                                    a board may hold)
 //   frame_allocs_idle                heap allocations per frame of a settled full board
 // Start-up (copying the data, booting the game, the first frames) is outside every figure.
 #include <benchmark/benchmark.h>
@@ -151,6 +152,10 @@ void FrameWithAnimatingCars(benchmark::State& state) {
     Bench::UseLevel(world, FullBoardRows(columns, rows, false), Json::object());
     Engine::HeadlessApp& app = world.Boot();
     app.Step(30);
+    if (!LevelSenario::Instance()) {
+        state.SkipWithError("the board did not load (see bench.log)");
+        return;
+    }
     LevelSenario& senario = *LevelSenario::Instance();
     struct Pair {
         ICar* swiped;
@@ -218,7 +223,6 @@ BENCHMARK(FrameWithAnimatingCars)
     ->Args({COLUMNS, ROWS})
     ->Args({5, 5})
     ->Args({10, 10})
-    ->Args({20, 20})
-    ->Args({40, 40})
+    ->Args({16, 16})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(IdleFrameAllocations)->Unit(benchmark::kMicrosecond);
