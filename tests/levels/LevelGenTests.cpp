@@ -63,6 +63,13 @@ const BadPlan BAD_PLANS[] = {
     {"UnknownColour", R"({"levels": [{"columns": 5, "rows": 7, "usableColors": ["Pink"], "usableTypes": ["Level1"], "moveMargin": 2}]})",
      "levels[0].usableColors[0]"},
     {"UnknownField", std::string(R"({"levels": [{)") + RECIPE + R"(, "moveMargin": 2, "cones": 1}]})", "levels[0].cones"},
+    {"NamedWithoutAName", std::string(R"({"levels": [{)") + RECIPE + R"(, "moveMargin": 2, "levelNameType": "Bonus"}]})", "levels[0]"},
+    {"IdWithAName", std::string(R"({"levels": [{)") + RECIPE + R"(, "moveMargin": 2, "levelName": "Harbour Run"}]})", "levels[0]"},
+    {"OneNameForTwo", std::string(R"({"levels": [{"count": 2, )") + RECIPE +
+                          R"(, "moveMargin": 2, "levelNameType": "Name", "levelName": "Harbour Run"}]})", "levels[0]"},
+    // 5 x 7: the fill's rows are 0-4, 25 slots, one kept for the ambulance's way out.
+    {"TooManyPlacedCars", std::string(R"({"levels": [{)") + RECIPE + R"(, "moveMargin": 2, "placedCars": 22, "noEntry": 3}]})", "levels[0]"},
+    {"CameraFreeAmongTheAmbulancesRows", std::string(R"({"levels": [{)") + RECIPE + R"(, "moveMargin": 2, "cameraFreeRows": 6}]})", "levels[0]"},
     {"SecondAreaTooFull", std::string(R"({"levels": [{)") + RECIPE + R"(, "moveMargin": 2, "secondArea": {"rows": 2, "cars": 6}}]})",
      "levels[0].secondArea"},
 };
@@ -95,6 +102,9 @@ TEST(LevelDraft, KeepsToItsRecipe) {
     recipe.noEntry = 3;
     recipe.patrols = 2;
     recipe.secondArea = {4, 7};
+    recipe.safeAreaStart = 4;
+    recipe.placedCars = 4;
+    recipe.cameraFreeRows = 2;
     std::mt19937_64 random(5);
     for (int draw = 0; draw < 40; ++draw) {
         SCOPED_TRACE("draw " + std::to_string(draw));
@@ -104,11 +114,15 @@ TEST(LevelDraft, KeepsToItsRecipe) {
         ASSERT_EQ(first.size(), 8u);
         const int ambulance = draft.ambulanceColumn;
         EXPECT_TRUE(ambulance >= 1 && ambulance <= 4);
-        int barred = 0;
+        int barred = 0, placed = 0;
         for (size_t y = 0; y < first.size(); ++y) {
             ASSERT_EQ(first[y].size(), 6u);
             for (size_t x = 0; x < first[y].size(); ++x) {
-                const std::string& code = first[y][x];
+                std::string code = first[y][x];
+                // The front rows stop the camera, whatever else their slots are.
+                EXPECT_EQ(y < 2, code.back() == 'c') << code << " at (" << x << ", " << y << ")";
+                if (code == "c") code = ".";
+                if (y < 2) code.pop_back();
                 if (y == 7) {
                     EXPECT_EQ(code, static_cast<int>(x) == ambulance ? "A" : "x");
                 }
@@ -116,9 +130,16 @@ TEST(LevelDraft, KeepsToItsRecipe) {
                     ++barred;
                     EXPECT_LT(y, 6u) << "a barred slot among the ambulance's rows";
                 }
+                if (code.size() == 2 && code != "R1" && code != "R3" && code != "G1" && code != "G3") {
+                    ADD_FAILURE() << "a car off the recipe: " << code;
+                } else if (code.size() == 2) {
+                    ++placed;
+                    EXPECT_LE(y, 4u) << "a placed car beyond the rows the fill gives cars";
+                }
             }
         }
         EXPECT_EQ(barred, 3);
+        EXPECT_EQ(placed, 4);
         for (const PatrolDraft& patrol : draft.patrols) {
             EXPECT_EQ(patrol.row, 6);
             EXPECT_GE(patrol.length, 2);
@@ -166,13 +187,14 @@ std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder) 
     return files;
 }
 
-// A small first area, one with every hazard the generator writes, and a second area.
+// A small first area, and one with every hazard the generator writes, a second area and a name.
 constexpr const char* SMALL_PLAN = R"({"firstLevel": 4, "candidates": 10, "levels": [
   {"count": 2, "columns": 4, "rows": 5, "usableColors": ["Red", "Blue"], "usableTypes": ["Level1"],
    "minSpaceCount": [2, 4], "moveMargin": 4},
   {"columns": 5, "rows": 6, "usableColors": ["Red", "Blue"], "usableTypes": ["Level1", "Level2"],
    "minSpaceCount": [3, 5], "moveMargin": 4, "noEntry": 1, "patrols": 1, "roadCars": 1,
-   "secondArea": {"rows": 3, "cars": 2}}]})";
+   "secondArea": {"rows": 3, "cars": 2}, "placedCars": 1, "cameraFreeRows": 1,
+   "levelNameType": "Bonus", "levelName": "Test Lot"}]})";
 
 TEST(LevelGenerator, TheSameSeedGivesTheSameLevelsAndTheCheckerWinsThem) {
     const Engine::LogLevel printLevel = Engine::Log::PrintLevel();
@@ -194,6 +216,8 @@ TEST(LevelGenerator, TheSameSeedGivesTheSameLevelsAndTheCheckerWinsThem) {
     const auto first = FilesIn(folder.Path() / "first");
     EXPECT_EQ(first.size(), 2 * plan.levels.size());
     EXPECT_EQ(first, FilesIn(folder.Path() / "second"));
+    EXPECT_NE(first.at("Level_6.json").find("\"levelNameType\": \"Bonus\",\n  \"levelName\": \"Test Lot\""), std::string::npos)
+        << first.at("Level_6.json");
 
     // The written files, read by the game beside its own levels, are won as the generator said.
     ScratchData data(TestSupport::GameDataFolder());

@@ -1,5 +1,6 @@
 #include "tools/levelgen/ChapterPlan.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "board/BoardModel.h"
@@ -12,7 +13,7 @@ namespace {
 LevelPlan ReadLevel(const Engine::DataReader& r) {
     r.OnlyFields({"count", "columns", "rows", "usableColors", "usableTypes", "minSpaceCount", "yCoordsSafeAreaStart",
                   "maxMoveCount", "moveMargin", "ambulanceColumn", "noEntry", "patrols", "roadCars", "secondArea",
-                  "noviceShare"});
+                  "placedCars", "cameraFreeRows", "levelNameType", "levelName", "noviceShare"});
     LevelPlan level;
     level.columns = r.Get<int>("columns");
     level.rows = r.Get<int>("rows");
@@ -49,6 +50,19 @@ LevelPlan ReadLevel(const Engine::DataReader& r) {
             level.secondArea.cars < 0 || level.secondArea.cars > level.columns * (level.secondArea.rows - 1))
             second.Fail("needs at least 2 rows and room for its cars ahead of its back row");
     }
+    level.placedCars = r.Get<int>("placedCars", 0);
+    // The fill gives cars to the rows up to the safe area's start, less the ambulance's two rows.
+    const int carRows = std::min(level.safeAreaStart + 1, level.rows - 2);
+    if (level.placedCars < 0 || level.placedCars + level.noEntry > level.columns * carRows - 1)
+        r.Fail("placedCars and noEntry need more slots than the rows that take cars have");
+    level.cameraFreeRows = r.Get<int>("cameraFreeRows", 0);
+    if (level.cameraFreeRows < 0 || level.cameraFreeRows > level.rows - 2)
+        r.Fail("cameraFreeRows must lie ahead of the ambulance's two rows");
+    level.nameType = r.Get<Enum_LevelType>("levelNameType", Enum_LevelType::Id);
+    level.name = r.Get<std::string>("levelName", "");
+    if ((level.nameType == Enum_LevelType::Id) != level.name.empty())
+        r.Fail("a Name or Bonus level needs a levelName, an Id level is named after its number");
+    if (!level.name.empty() && r.Get<int>("count", 1) != 1) r.Fail("a named level is one level: count must be 1");
     if (r.Has("noviceShare")) {
         const Engine::Vec2 share = r.Get<Engine::Vec2>("noviceShare");
         level.noviceLow = share.x;

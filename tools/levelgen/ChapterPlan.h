@@ -7,7 +7,8 @@
 //       "minSpaceCount": [3, 6], "yCoordsSafeAreaStart": 4,
 //       "maxMoveCount": 15 | "moveMargin": 3,
 //       "ambulanceColumn": 2, "noEntry": 1, "patrols": 1, "roadCars": 1,
-//       "secondArea": {"rows": 3, "cars": 4}, "noviceShare": [0.2, 0.8] } ] }
+//       "secondArea": {"rows": 3, "cars": 4}, "placedCars": 2, "cameraFreeRows": 2,
+//       "levelNameType": "Name", "levelName": "Harbour Run", "noviceShare": [0.2, 0.8] } ] }
 // Level numbers run on from firstLevel (1) in the order of the groups. A group's fields, and
 // what a missing one means:
 //   count                 levels made from it (1)
@@ -23,8 +24,14 @@
 //                         most one a side; a board without room for them is dropped (0)
 //   roadCars              road cars across the exit road (0)
 //   secondArea            a second area of `rows` rows with `cars` cars drawn into it (none)
+//   placedCars            cars placed in the first area, on slots the fill would give cars (0)
+//   cameraFreeRows        front rows of the first area whose slots stop the camera following
+//                         the ambulance, so a tall board stays in view at its end (0)
+//   levelNameType         as the level file ("Id"); "Name" and "Bonus" need a levelName and a
+//   levelName             group of one level
 //   noviceShare           [low, high]: only boards a novice wins that often (any)
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/Enums.h"
@@ -54,6 +61,11 @@ struct LevelPlan {
     int patrols = 0;
     int roadCars = 0;
     SecondAreaPlan secondArea;
+    int placedCars = 0;
+    int cameraFreeRows = 0;
+    Enum_LevelType nameType = Enum_LevelType::Id;
+    // Empty for an Id level: it is named after its number.
+    std::string name;
     double noviceLow = 0.0;
     double noviceHigh = 1.0;
 };

@@ -32,15 +32,29 @@ std::string CarCode(Enum_CarColor color, Enum_CarType type) {
     return std::string(1, COLOURS[static_cast<int>(color)]) + std::to_string(static_cast<int>(type));
 }
 
-// "x  A  .": codes two wide, a space between.
-std::string RowText(const std::vector<std::string>& row) {
+// A car of the recipe's colours and levels.
+std::string DrawCar(const LevelPlan& plan, std::mt19937_64& random) {
+    const Enum_CarColor color = plan.colors[static_cast<size_t>(Below(random, static_cast<int>(plan.colors.size())))];
+    const Enum_CarType type = plan.types[static_cast<size_t>(Below(random, static_cast<int>(plan.types.size())))];
+    return CarCode(color, type);
+}
+
+// "x  A  .": codes as wide as the area's widest, a space between, so the columns line up.
+std::string RowText(const std::vector<std::string>& row, size_t width) {
     std::string out;
     for (size_t i = 0; i < row.size(); ++i) {
         std::string code = row[i];
-        if (i + 1 < row.size()) code.resize(std::max<size_t>(code.size(), 2), ' ');
+        if (i + 1 < row.size()) code.resize(std::max(code.size(), width), ' ');
         out += (i ? " " : "") + code;
     }
     return out;
+}
+
+size_t CodeWidth(const std::vector<std::vector<std::string>>& area) {
+    size_t width = 2;
+    for (const auto& row : area)
+        for (const std::string& code : row) width = std::max(width, code.size());
+    return width;
 }
 
 std::string Decimal(double value) {
@@ -74,6 +88,13 @@ LevelDraft DrawLevel(const LevelPlan& plan, std::mt19937_64& random) {
         cell(open[pick].first, open[pick].second) = "#";
         open.erase(open.begin() + static_cast<std::ptrdiff_t>(pick));
     }
+    // Placed cars where the fill would put random ones: the rows up to the safe area's start.
+    std::erase_if(open, [&](const std::pair<int, int>& slot) { return slot.second > plan.safeAreaStart; });
+    for (int i = 0; i < plan.placedCars && !open.empty(); ++i) {
+        const size_t pick = static_cast<size_t>(Below(random, static_cast<int>(open.size())));
+        cell(open[pick].first, open[pick].second) = DrawCar(plan, random);
+        open.erase(open.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
 
     // Patrols on the row ahead of the ambulance's: the left side, then the right.
     const int patrolRow = rows - 2;
@@ -87,6 +108,8 @@ LevelDraft DrawLevel(const LevelPlan& plan, std::mt19937_64& random) {
         for (int x = from; x < from + length; ++x) cell(x, patrolRow) = "x";
         draft.patrols.push_back({patrolRow, from, length});
     }
+    for (int y = 0; y < plan.cameraFreeRows; ++y)
+        for (int x = 0; x < columns; ++x) cell(x, y) = cell(x, y) == "." ? "c" : cell(x, y) + "c";
     draft.areas.push_back(first);
 
     if (plan.secondArea.rows > 0) {
@@ -98,9 +121,7 @@ LevelDraft DrawLevel(const LevelPlan& plan, std::mt19937_64& random) {
             for (int x = 0; x < columns; ++x) free.push_back({x, y});
         for (int i = 0; i < plan.secondArea.cars; ++i) {
             const size_t pick = static_cast<size_t>(Below(random, static_cast<int>(free.size())));
-            const Enum_CarColor color = plan.colors[static_cast<size_t>(Below(random, static_cast<int>(plan.colors.size())))];
-            const Enum_CarType type = plan.types[static_cast<size_t>(Below(random, static_cast<int>(plan.types.size())))];
-            second[static_cast<size_t>(free[pick].second)][static_cast<size_t>(free[pick].first)] = CarCode(color, type);
+            second[static_cast<size_t>(free[pick].second)][static_cast<size_t>(free[pick].first)] = DrawCar(plan, random);
             free.erase(free.begin() + static_cast<std::ptrdiff_t>(pick));
         }
         draft.areas.push_back(second);
@@ -113,8 +134,8 @@ LevelDraft DrawLevel(const LevelPlan& plan, std::mt19937_64& random) {
 
 std::string LevelDraft::LevelJson(const std::string& name, const std::string& board) const {
     return "{\n"
-           "  \"levelNameType\": \"Id\",\n"
-           "  \"levelName\": \"" + name + "\",\n"
+           "  \"levelNameType\": \"" + std::string(Engine::EnumName(plan.nameType)) + "\",\n"
+           "  \"levelName\": \"" + (plan.name.empty() ? name : plan.name) + "\",\n"
            "  \"prefab\": \"Levels/" + board + "\",\n"
            "  \"useNavmesh\": false,\n"
            "  \"usableColors\": " + NameList(plan.colors) + ",\n"
@@ -131,8 +152,9 @@ std::string LevelDraft::BoardJson(const std::string& name) const {
                       "    {\n      \"type\": \"BoardLayout\",\n      \"areas\": [\n";
     for (size_t a = 0; a < areas.size(); ++a) {
         out += "        {\n          \"rows\": [\n";
+        const size_t width = CodeWidth(areas[a]);
         for (size_t y = 0; y < areas[a].size(); ++y)
-            out += "            \"" + RowText(areas[a][y]) + "\"" + (y + 1 < areas[a].size() ? ",\n" : "\n");
+            out += "            \"" + RowText(areas[a][y], width) + "\"" + (y + 1 < areas[a].size() ? ",\n" : "\n");
         out += std::string("          ],\n          \"spaceColumn\": ") + SPACE_COLUMN + ",\n          \"spaceRow\": " + SPACE_ROW;
         if (a == 1) out += ",\n          \"origin\": [0, 0, " + Decimal(plan.rows * ROW_DEPTH + AREA_GAP) + "]";
         if (a == 0 && !patrols.empty()) {

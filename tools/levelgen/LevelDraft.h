@@ -4,7 +4,8 @@
 // The first area: the ambulance alone in the back row, whose other slots take no car; the row
 // ahead keeps its end slots free of random cars; "#" slots drawn among the rest. Patrols run on
 // the row ahead of the ambulance's, on slots without random cars, clear of its column and the
-// two beside it. A second area has its cars drawn ahead of its back row.
+// two beside it. Placed cars go where the fill would put random ones; camera-free rows are the
+// front ones. A second area has its cars drawn ahead of its back row.
 #include <random>
 #include <string>
 #include <vector>
