@@ -2,8 +2,11 @@
 // (screenshots/board.png) and shipped levels of every size (screenshots/board-level<N>.png).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/GameEvents.h"
 #include "board/LevelSenario.h"
@@ -11,6 +14,7 @@
 #include "core/PrefsBrain.h"
 #include "engine/app/App.h"
 #include "engine/app/GlfwPlatform.h"
+#include "engine/assets/DataReader.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -122,17 +126,27 @@ TEST_F(BoardScreenTest, TheAmbulanceOnItsWay) {
 
 // Shipped levels of every size as the player first sees them: the first tutorial, the first
 // campaign level with its second area, a patrol, a road car crossing the exit road a few
-// seconds on, a 6 x 8 board in the middle and the 6 x 10 boards at the end, one with a second
-// area (screenshots/board-level<N>.png). Each board's four corner slots are in the frame.
+// seconds on, a 6 x 8 board, the 6 x 10 boards, a tall 6 x 11 board whose front rows stop the
+// camera, the 7 x 10 and 7 x 11 boards and the last level (screenshots/board-level<N>.png).
+// Each board's four corner slots are in the frame. SG_LEVEL_SHOTS=all shoots every level of
+// the campaign instead, to look at a new chapter board by board.
 TEST_F(BoardScreenTest, TheShippedLevels) {
     struct Shot {
         int levelIndex;
         int moreFrames;
-        const char* file;
+        std::string file;
     };
-    const Shot shots[] = {{0, 0, "board-level1"},   {2, 0, "board-level3"},   {6, 0, "board-level7"},
-                          {5, 230, "board-level6"}, {14, 0, "board-level15"}, {23, 0, "board-level24"},
-                          {29, 0, "board-level30"}};
+    std::vector<Shot> shots = {{0, 0, "board-level1"},     {2, 0, "board-level3"},     {6, 0, "board-level7"},
+                               {5, 230, "board-level6"},   {14, 0, "board-level15"},   {23, 0, "board-level24"},
+                               {29, 0, "board-level30"},   {51, 0, "board-level52"},   {61, 0, "board-level62"},
+                               {101, 0, "board-level102"}, {149, 0, "board-level150"}};
+    if (const char* all = std::getenv("SG_LEVEL_SHOTS"); all && std::string(all) == "all") {
+        shots.clear();
+        std::ifstream file(world.DataFolder() / "Level Settings.json");
+        const Engine::Json settings = Engine::Json::parse(file);
+        for (int i = 0; i < static_cast<int>(settings.at("Levels").size()); ++i)
+            shots.push_back({i, 0, "board-level" + std::to_string(i + 1)});
+    }
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.file);
         app.reset();

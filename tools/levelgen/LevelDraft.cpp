@@ -70,8 +70,11 @@ LevelDraft DrawLevel(const LevelPlan& plan, std::mt19937_64& random) {
     draft.plan = plan;
     draft.maxMoveCount = plan.maxMoveCount;
     const int columns = plan.columns, rows = plan.rows;
-    // Any column with a slot on either side, as on the shipped boards.
-    draft.ambulanceColumn = plan.ambulanceColumn >= 0 ? plan.ambulanceColumn : 1 + Below(random, columns - 2);
+    // Any column with a slot on either side, as on the shipped boards; two patrols need two
+    // slots beyond the columns beside it on both sides.
+    const int lowest = plan.patrols >= 2 && columns >= 7 ? 3 : 1;
+    const int highest = plan.patrols >= 2 && columns >= 7 ? columns - 4 : columns - 2;
+    draft.ambulanceColumn = plan.ambulanceColumn >= 0 ? plan.ambulanceColumn : lowest + Below(random, highest - lowest + 1);
     std::vector<std::vector<std::string>> first(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(columns), "."));
     auto cell = [&](int x, int y) -> std::string& { return first[static_cast<size_t>(y)][static_cast<size_t>(x)]; };
     for (int x = 0; x < columns; ++x) cell(x, rows - 1) = x == draft.ambulanceColumn ? "A" : "x";

@@ -63,7 +63,10 @@ GeneratedLevel LevelGenerator::Make(const ChapterPlan& plan, size_t index) {
             if (recipe.tuneMoves) {
                 draft.maxMoveCount = TUNING_MOVES;
                 const LevelCheck::LevelResult tuning = Check(draft, std::min(options.fills, TUNING_FILLS));
-                if (tuning.Won() == 0) {
+                // With every move it could want, a board that misses more fills than the final
+                // check may miss among all its fills cannot be kept with fewer.
+                const size_t mayMiss = static_cast<size_t>((1.0 - KEEP_SHARE) * options.fills);
+                if (tuning.Won() == 0 || tuning.seeds.size() - tuning.Won() > mayMiss) {
                     ++level.tooHard;
                     continue;
                 }
