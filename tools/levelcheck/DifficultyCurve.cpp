@@ -23,6 +23,8 @@ constexpr Vec4 INK{0.15f, 0.15f, 0.18f, 1.0f};
 constexpr Vec4 GRID{0.85f, 0.85f, 0.88f, 1.0f};
 constexpr Vec4 CHAPTER{0.55f, 0.55f, 0.62f, 1.0f};
 constexpr Vec4 BAR{0.86f, 0.22f, 0.20f, 1.0f};
+constexpr float SLIVER = 2.0f;
+constexpr float MARK_HEIGHT = 3.0f;
 
 // A level's width: the bars share about 720 pixels, each 4 to 24 wide, so a long campaign stays
 // one picture and a short one is not a few slabs.
@@ -49,14 +51,17 @@ SpriteShape Line(Vec2 from, Vec2 to, float width, Vec4 color) {
 
 }  // namespace
 
+double Difficulty(const LevelResult& level) { return 1.0 - (level.NoviceShare() + level.CarefulShare()) / 2.0; }
+
 std::string FormatCurve(const std::vector<LevelResult>& levels) {
-    std::string out = "level  name                 board  median  spread  spare  novice\n";
+    std::string out = "level  name                 board  median  spread  spare  novice  careful  difficulty\n";
     char row[160];
     for (size_t i = 0; i < levels.size(); ++i) {
         const LevelResult& level = levels[i];
         const std::string board = std::to_string(level.columns) + "x" + std::to_string(level.rows);
-        std::snprintf(row, sizeof row, "%5zu  %-19s  %5s  %6.1f  %6.1f  %5.1f  %5.0f%%\n", i + 1, level.name.c_str(),
-                      board.c_str(), level.Median(), level.Spread(), level.Spare(), 100.0 * level.NoviceShare());
+        std::snprintf(row, sizeof row, "%5zu  %-19s  %5s  %6.1f  %6.1f  %5.1f  %5.0f%%  %6.0f%%  %10.2f\n", i + 1,
+                      level.name.c_str(), board.c_str(), level.Median(), level.Spread(), level.Spare(),
+                      100.0 * level.NoviceShare(), 100.0 * level.CarefulShare(), Difficulty(level));
         out += row;
         if ((i + 1) % CHAPTER_LEVELS == 0 && i + 1 < levels.size()) out += "\n";
     }
@@ -78,12 +83,15 @@ Engine::Bitmap DrawCurve(const std::vector<LevelResult>& levels) {
     }
     for (size_t i = 0; i < levels.size(); ++i) {
         const float x = left + static_cast<float>(step) * static_cast<float>(i);
-        const float hard = static_cast<float>(1.0 - levels[i].NoviceShare());
         // An easy level still shows a sliver above the axis, so a missing bar means a missing level.
         const float base = bottom - AXIS_WIDTH / 2;
-        const float height = std::max(2.0f, hard * PLOT_HEIGHT);
+        const float height = std::max(SLIVER, static_cast<float>(Difficulty(levels[i])) * PLOT_HEIGHT);
         const float gap = step > 6 ? 1.0f : 0.0f;
-        plot.shapes.push_back(Rect({x + gap, base - height}, {x + static_cast<float>(step) - gap, base}, BAR));
+        const float from = x + gap, to = x + static_cast<float>(step) - gap;
+        plot.shapes.push_back(Rect({from, base - height}, {to, base}, BAR));
+        // The novice's mark stands on its height, and on the sliver at the least, which stays red.
+        const float novice = base - std::max(SLIVER, static_cast<float>(1.0 - levels[i].NoviceShare()) * PLOT_HEIGHT);
+        plot.shapes.push_back(Rect({from, novice - MARK_HEIGHT}, {to, novice}, INK));
     }
     for (size_t chapter = CHAPTER_LEVELS; chapter <= levels.size(); chapter += CHAPTER_LEVELS) {
         const float x = left + static_cast<float>(step) * static_cast<float>(chapter);

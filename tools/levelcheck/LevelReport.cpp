@@ -7,6 +7,7 @@
 
 #include "board/BoardModel.h"
 #include "tools/levelcheck/BoardText.h"
+#include "tools/levelcheck/CarefulBot.h"
 #include "tools/levelcheck/NoviceBot.h"
 
 namespace LevelCheck {
@@ -28,6 +29,13 @@ double Quantile(const std::vector<int>& lengths, double q) {
     const size_t below = static_cast<size_t>(rank);
     const size_t above = std::min(below + 1, lengths.size() - 1);
     return lengths[below] + (rank - static_cast<double>(below)) * (lengths[above] - lengths[below]);
+}
+
+// The share of all fills whose flag is set.
+double Share(const LevelResult& level, bool SeedResult::*won) {
+    if (level.seeds.empty()) return 0.0;
+    const auto count = std::count_if(level.seeds.begin(), level.seeds.end(), [won](const SeedResult& s) { return s.*won; });
+    return static_cast<double>(count) / static_cast<double>(level.seeds.size());
 }
 
 std::string Fixed(double value, int decimals) {
@@ -59,11 +67,9 @@ double LevelResult::LowerQuartile() const { return Quantile(PlanLengths(*this), 
 
 double LevelResult::UpperQuartile() const { return Quantile(PlanLengths(*this), 0.75); }
 
-double LevelResult::NoviceShare() const {
-    if (seeds.empty()) return 0.0;
-    const auto won = std::count_if(seeds.begin(), seeds.end(), [](const SeedResult& s) { return s.noviceWon; });
-    return static_cast<double>(won) / static_cast<double>(seeds.size());
-}
+double LevelResult::NoviceShare() const { return Share(*this, &SeedResult::noviceWon); }
+
+double LevelResult::CarefulShare() const { return Share(*this, &SeedResult::carefulWon); }
 
 std::vector<uint64_t> LevelResult::Missed() const {
     std::vector<uint64_t> missed;
@@ -114,6 +120,7 @@ LevelResult CheckLevel(GameFills& fills, const std::string& levelName, const Che
         for (size_t i = nextBoard++; i < boards.size(); i = nextBoard++) {
             result.seeds[i].plan = FindPlan(boards[i], options.search);
             result.seeds[i].noviceWon = NoviceWins(boards[i], result.seeds[i].seed);
+            result.seeds[i].carefulWon = CarefulWins(boards[i], result.seeds[i].seed);
         }
     };
     std::vector<std::thread> workers;
@@ -126,7 +133,7 @@ LevelResult CheckLevel(GameFills& fills, const std::string& levelName, const Che
 std::string FormatReport(const std::vector<LevelResult>& levels, const CheckOptions& options) {
     std::string out = "seeds " + std::to_string(options.firstSeed) + " to " +
                       std::to_string(options.firstSeed + static_cast<uint64_t>(options.seeds) - 1) + "\n";
-    out += "level                  moves  won            fewest  median  spread  spare  shortest  novice\n";
+    out += "level                  moves  won            fewest  median  spread  spare  shortest  novice  careful\n";
     for (const LevelResult& level : levels) {
         out += Pad(level.name, 23) + Pad(std::to_string(level.maxMoves), 7) +
                Pad(std::to_string(level.Won()) + "/" + std::to_string(level.seeds.size()), 9) +
@@ -134,11 +141,13 @@ std::string FormatReport(const std::vector<LevelResult>& levels, const CheckOpti
                Pad(std::to_string(level.Fewest()), 6, true) + "  " + Pad(Fixed(level.Median(), 1), 6, true) + "  " +
                Pad(Fixed(level.Spread(), 1), 6, true) + "  " + Pad(Fixed(level.Spare(), 1), 5, true) + "  " +
                Pad(std::to_string(level.Shortest()) + "/" + std::to_string(level.Won()), 8, true) + "  " +
-               Pad(Fixed(100.0 * level.NoviceShare(), 0) + "%", 6, true) + "\n";
+               Pad(Fixed(100.0 * level.NoviceShare(), 0) + "%", 6, true) + "  " +
+               Pad(Fixed(100.0 * level.CarefulShare(), 0) + "%", 7, true) + "\n";
     }
     out += "(won: fills with a plan found; fewest, median: moves of those plans; spread: their upper minus\n"
            " lower quartile; spare: moves - median; shortest: plans known to be the shortest, the others\n"
-           " come from the beam and may be longer; novice: fills won by a player who does not look ahead)\n";
+           " come from the beam and may be longer; novice: fills won by a player who does not look ahead;\n"
+           " careful: fills won by a player who looks two moves ahead)\n";
     for (const LevelResult& level : levels) {
         const std::vector<uint64_t> missed = level.Missed();
         std::string note;

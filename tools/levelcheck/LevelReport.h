@@ -1,8 +1,8 @@
 #pragma once
 // LevelReport: a level checked over a run of seeds: each seed's fill taken from the game, a
-// plan searched for it and a novice's game played on it, and the figures a level maker tunes by
-// (fills won, fewest and median moves of the plans, their spread, the moves to spare, the share
-// a novice wins, the seeds missed).
+// plan searched for it and a novice's and a careful player's games played on it, and the figures
+// a level maker tunes by (fills won, fewest and median moves of the plans, their spread, the moves
+// to spare, the shares the two players win, the seeds missed).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@ struct SeedResult {
     uint64_t seed = 0;
     Plan plan;
     bool noviceWon = false;
+    bool carefulWon = false;
 };
 
 struct LevelResult {
@@ -44,6 +45,8 @@ struct LevelResult {
     double Spare() const { return maxMoves - Median(); }
     // Fills the novice bot wins within the moves.
     double NoviceShare() const;
+    // Fills the careful bot wins within the moves.
+    double CarefulShare() const;
     std::vector<uint64_t> Missed() const;
     // Plans known to be shortest (their search was whole).
     size_t Shortest() const;
@@ -61,7 +64,7 @@ struct CheckOptions {
 };
 
 // Fills every seed through the game (one after another: the game is one), then searches the
-// plans and plays the novice on `threads` threads.
+// plans and plays the two bots on `threads` threads.
 LevelResult CheckLevel(GameFills& fills, const std::string& levelName, const CheckOptions& options);
 
 // The campaign table: one row per level, then a note per level on what it missed and on its
