@@ -58,9 +58,25 @@ int UpgradeTables::CountVehicles(const std::vector<UpgradeableVehicleData>& rows
     return count;
 }
 
+// No default: the compiler asks a new type which kind it is.
 bool UpgradeTables::IsBuildingType(Enum_UpgradeType type) {
-    return type == Enum_UpgradeType::Hospital || type == Enum_UpgradeType::PoliceStation ||
-           type == Enum_UpgradeType::FireDepartment;
+    switch (type) {
+        case Enum_UpgradeType::Hospital:
+        case Enum_UpgradeType::PoliceStation:
+        case Enum_UpgradeType::FireDepartment:
+        case Enum_UpgradeType::CoastGuard:
+        case Enum_UpgradeType::RoadService:
+        case Enum_UpgradeType::BloodBank:
+            return true;
+        case Enum_UpgradeType::Ambulance:
+        case Enum_UpgradeType::PoliceCar:
+        case Enum_UpgradeType::FireCar:
+        case Enum_UpgradeType::RescueTruck:
+        case Enum_UpgradeType::TowTruck:
+        case Enum_UpgradeType::BloodVan:
+            return false;
+    }
+    return false;
 }
 
 void UpgradeTables::Check(const Engine::DataReader& settings, const std::vector<UpgradeableBuildData>& builds,
