@@ -1,5 +1,6 @@
 #include "upgrade/UpgradeTables.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -56,6 +57,19 @@ int UpgradeTables::CountVehicles(const std::vector<UpgradeableVehicleData>& rows
     int count = 0;
     for (const auto& row : rows) count += row.vehicleType == type ? 1 : 0;
     return count;
+}
+
+int UpgradeTables::Income(const std::vector<UpgradeableBuildData>& builds,
+                          const std::vector<UpgradeableVehicleData>& vehicles, Enum_UpgradeType buildType, int buildLevel,
+                          Enum_UpgradeType vehicleType, int vehicleLevel) {
+    if (buildLevel <= 0) return 0;
+    const UpgradeableBuildData* build = FindBuild(builds, buildType, buildLevel);
+    if (!build) return 0;
+    const UpgradeableVehicleData* vehicle = vehicleLevel > 0 ? FindVehicle(vehicles, vehicleType, vehicleLevel) : nullptr;
+    if (!vehicle) return build->income;
+    // 32-bit arithmetic that wraps as the stored numbers would; the bonus multiplies whole.
+    const int64_t income = int64_t{build->income} + int64_t{build->income} * vehicle->incomePercent;
+    return static_cast<int32_t>(static_cast<uint32_t>(income));
 }
 
 // No default: the compiler asks a new type which kind it is.

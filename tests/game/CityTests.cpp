@@ -17,10 +17,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameBrain.h"
+#include "core/GlobalSettings.h"
+#include "core/GlobalSettingsHolder.h"
 #include "core/PrefsBrain.h"
 #include "core/states/CutSceneState.h"
 #include "core/states/GamePlayState.h"
 #include "core/Utilities.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -36,6 +39,7 @@
 #include "upgrade/MoneyBrain.h"
 #include "upgrade/UpgradeBrain.h"
 #include "upgrade/UpgradeSceneCamera.h"
+#include "upgrade/UpgradeTables.h"
 #include "upgrade/UpgradeTutorial.h"
 
 namespace Quillmoor::Core::Upgrade {
@@ -170,6 +174,8 @@ protected:
             Drag({{270 + step / 2, 600}, {270 - step / 2, 600}});
             pixels -= step;
         }
+        // A street that would not pan (the tutorial's first step) must not pass for one that did.
+        EXPECT_NEAR(Camera().GetTransform().Position().x, slot.GetTransform().Position().x, 0.1f) << "not in view";
     }
     // A focused slot left with a press on the street above the panel, and the zoom-out.
     void LeavePlot() {
@@ -644,6 +650,8 @@ TEST_F(CityTest, EachNewPlotIsBoughtUpgradedAndKeptLikeTheFirstThree) {
     for (const NewPlot& p : NEW_PLOTS) {
         SCOPED_TRACE(Engine::EnumName(p.build));
         Boot(0, 0, money);
+        // Past the first visit's tutorial, which would hold the street still.
+        App().GetPrefs().SetInt(UpgradeTutorial::DONE_KEY, 1);
         Open();
         App().StepSeconds(0.6);
         BuildSlot& slot = Slot(p.slot);
@@ -702,6 +710,33 @@ TEST_F(CityTest, TheStreetPansFromTheFirstPlotToTheLastAndEveryPlotOpens) {
     }
 }
 
+// The first tutorial level comes round again when the campaign loops, now with the city button
+// shown. Its hint follows a car on the board, far beyond what the city camera draws: wherever
+// the street is panned, the finger stays well off the screen.
+TEST_F(CityTest, TheBoardsHintStaysOffTheStreetWhenTheTutorialLevelComesRoundAgain) {
+    world.StartApp();
+    world.App().GetPrefs().SetInt(PrefsBrain::KEY_LEVELINDEX, 0);
+    PrefsBrain::SetLevelNumber(31);
+    world.Quit();
+    world.Boot();
+    App().StepSeconds(2.0);  // the ambulance's entry drive, then the first step
+    Engine::Object* hint = App().GetScene().Find("TutorialHint");
+    ASSERT_TRUE(hint);
+    ASSERT_TRUE(hint->GetComponent<Engine::Animator>()->IsInState("Step1"));
+    EXPECT_TRUE(UI::UIBrain::Instance()->upgradeSceneOpenButton->ActiveSelf());
+    const Engine::Object* finger = App().GetScene().Find("Finger");
+    ASSERT_TRUE(finger);
+    Open();
+    App().StepSeconds(0.6);
+    const Vec2 screen(App().GetPlatform().FramebufferSize());
+    for (size_t i = 0; i < Brain().buildSlots.size(); ++i) {
+        LookAt(Slot(i));
+        const Vec2 tip = TipOf(*finger);
+        EXPECT_TRUE(tip.x < -screen.x || tip.x > 2 * screen.x || tip.y < -screen.y || tip.y > 2 * screen.y)
+            << "at plot " << i << " the finger is at " << tip.x << ", " << tip.y;
+    }
+}
+
 // The badge and the tutorial look at every plot: a balance that covers only the far end's
 // blood bank lights the badge and starts the tutorial, which its purchase ends.
 TEST_F(CityTest, APurchaseOnlyANewPlotOffersLightsTheBadgeAndLeadsTheTutorial) {
@@ -729,6 +764,39 @@ TEST_F(CityTest, APurchaseOnlyANewPlotOffersLightsTheBadgeAndLeadsTheTutorial) {
     EXPECT_EQ(bank.CurrentBuildLevel(), 1);
     EXPECT_EQ(App().GetPrefs().GetInt(UpgradeTutorial::DONE_KEY), 1);
     EXPECT_FALSE(badge.ActiveSelf()) << "the balance is spent";
+}
+
+// The badge's rules hold at each new plot on its own, every other plot having nothing more to
+// offer (all its vehicles bought): the plot's cheapest next purchase lights it, even a vehicle
+// it has no building for, and a plot at its top building level or with all its vehicles never
+// does, whatever the balance.
+TEST_F(CityTest, EachNewPlotLightsTheBadgeByTheSameRules) {
+    WriteTables(WithTheNewPlots(TestTables()));
+    Boot();
+    Engine::Object& badge = *Brain().upgradeNotificationBadge;
+    const auto& vehicleRows = GlobalSettingsHolder::GlobalSettings()->UpgradeableVehicles;
+    const auto store = [&](const BuildSlot& slot, int build, int vehicles) {
+        App().GetPrefs().SetInt(std::to_string(slot.id) + "_buildLevel", build);
+        App().GetPrefs().SetInt(std::to_string(slot.id) + "_vehicleLevel", vehicles);
+    };
+    const auto litAt = [&](float money) {
+        Money().ChangeMoney(money - Money().CurrentMoney());
+        return badge.ActiveSelf();
+    };
+    for (size_t i = 0; i < Brain().buildSlots.size(); ++i)
+        store(Slot(i), 0, UpgradeTables::CountVehicles(vehicleRows, Slot(i).VehicleType));
+    for (const NewPlot& p : NEW_PLOTS) {
+        SCOPED_TRACE(Engine::EnumName(p.build));
+        BuildSlot& slot = Slot(p.slot);
+        const float cheapest = static_cast<float>(std::min(p.cost, p.vehicleCost));
+        store(slot, 0, 0);
+        EXPECT_FALSE(litAt(cheapest - 1.0f));
+        EXPECT_TRUE(litAt(cheapest));
+        store(slot, 2, 0);
+        EXPECT_FALSE(litAt(100000.0f)) << "the top building level";
+        store(slot, 1, 1);
+        EXPECT_FALSE(litAt(100000.0f)) << "every vehicle bought";
+    }
 }
 
 // --- The city camera ---------------------------------------------------------------------------------
