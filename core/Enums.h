@@ -14,6 +14,12 @@ enum class Enum_UpgradeType : int32_t {
     Ambulance = 3,
     PoliceCar = 4,
     FireCar = 5,
+    CoastGuard = 6,
+    RoadService = 7,
+    BloodBank = 8,
+    RescueTruck = 9,
+    TowTruck = 10,
+    BloodVan = 11,
 };
 enum class Enum_Sounds : int32_t {
     HitCar = 0,
@@ -63,6 +69,12 @@ struct EnumInfo<Enum_UpgradeType> {
         {"Ambulance", Enum_UpgradeType::Ambulance},
         {"PoliceCar", Enum_UpgradeType::PoliceCar},
         {"FireCar", Enum_UpgradeType::FireCar},
+        {"CoastGuard", Enum_UpgradeType::CoastGuard},
+        {"RoadService", Enum_UpgradeType::RoadService},
+        {"BloodBank", Enum_UpgradeType::BloodBank},
+        {"RescueTruck", Enum_UpgradeType::RescueTruck},
+        {"TowTruck", Enum_UpgradeType::TowTruck},
+        {"BloodVan", Enum_UpgradeType::BloodVan},
     };
 };
 

@@ -11,8 +11,10 @@ void ScreenFollower::Place() {
     auto* rect = GetObject().GetComponent<Engine::RectTransform>();
     if (!camera || !anchor || !rect) return;
     const Engine::Vec3 screen = camera->WorldToScreenPoint(anchor->GetTransform().Position() + worldOffset);
-    // Behind the camera: far off the screen rather than mirrored onto it.
-    rect->SetScreenPosition(screen.z > 0.0f ? Engine::Vec2(screen) : Engine::Vec2(-100000.0f));
+    // Behind the camera: far off the screen rather than mirrored onto it. Beyond its far plane
+    // too: the camera draws nothing there (the board's hint, seen from the city far away).
+    const bool seen = screen.z > 0.0f && screen.z <= camera->FarClip();
+    rect->SetScreenPosition(seen ? Engine::Vec2(screen) : Engine::Vec2(-100000.0f));
 }
 
 }  // namespace Quillmoor::Core::UI

@@ -1,7 +1,8 @@
 #pragma once
 // ScreenFollower: keeps a UI object over a point of the world as the main camera sees it (a
 // reward bubble over its building). It moves after the frame's tweens, so a panning camera
-// drags it along in the same frame; behind the camera it hides its graphics.
+// drags it along in the same frame; a point the camera does not draw, behind it or beyond its far
+// plane, puts it off the screen.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"

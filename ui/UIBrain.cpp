@@ -24,7 +24,7 @@ void UIBrain::InitializeBrain() {
 }
 
 void UIBrain::OnChangeLevel() {
-    if (upgradeSceneOpenButton) upgradeSceneOpenButton->SetActive(PrefsBrain::LevelNumber() > 2);
+    if (upgradeSceneOpenButton) upgradeSceneOpenButton->SetActive(PrefsBrain::LevelNumber() >= CITY_FROM_LEVEL);
 }
 
 void UIBrain::ExecuteEmoji(Engine::Object& target, Engine::ClipPlayer* emoji) {

@@ -19,6 +19,8 @@ namespace Quillmoor::Core::UI {
 class UIBrain : public Helpers::Singleton<UIBrain> {
 public:
     static const Quillmoor::Core::UISettings* UISettings() { return GlobalSettingsHolder::UISettings(); }
+    // The level number from which the city button shows.
+    static constexpr int CITY_FROM_LEVEL = 3;
 
     // The money display flies its coins under it.
     Engine::Ref<Engine::Canvas> mainCanvas;
@@ -35,7 +37,7 @@ public:
 
     // Called once by GameBrain at start-up.
     void InitializeBrain();
-    // The upgrade city opens from level number 3 on.
+    // The upgrade city opens from level number CITY_FROM_LEVEL on.
     void OnChangeLevel();
 
     // A pop-up over an object of the world, started over if it is still running. It stays over

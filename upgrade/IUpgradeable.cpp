@@ -42,20 +42,10 @@ Engine::DateTime IUpgradeable::LastClaimTime() const {
 }
 
 int IUpgradeable::CurrentIncome() const {
-    const int buildLevel = CurrentBuildLevel();
-    if (buildLevel <= 0) return 0;
     const auto* settings = GlobalSettingsHolder::GlobalSettings();
     if (!settings) return 0;
-    const UpgradeableBuildData* build = UpgradeTables::FindBuild(settings->UpgradeableBuilds, BuildType, buildLevel);
-    if (!build) return 0;
-    const int vehicleLevel = CurrentVehicleLevel();
-    if (vehicleLevel <= 0) return build->income;
-    const UpgradeableVehicleData* vehicle =
-        UpgradeTables::FindVehicle(settings->UpgradeableVehicles, VehicleType, vehicleLevel);
-    if (!vehicle) return build->income;
-    // 32-bit arithmetic that wraps as the stored numbers would; the bonus multiplies whole.
-    const int64_t income = int64_t{build->income} + int64_t{build->income} * vehicle->incomePercent;
-    return static_cast<int32_t>(static_cast<uint32_t>(income));
+    return UpgradeTables::Income(settings->UpgradeableBuilds, settings->UpgradeableVehicles, BuildType, CurrentBuildLevel(),
+                                 VehicleType, CurrentVehicleLevel());
 }
 
 void IUpgradeable::SetId() { id = Scripts::Utilities::RandomUtility::GetRandomUniqueInt(); }

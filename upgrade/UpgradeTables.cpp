@@ -1,5 +1,6 @@
 #include "upgrade/UpgradeTables.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -58,9 +59,38 @@ int UpgradeTables::CountVehicles(const std::vector<UpgradeableVehicleData>& rows
     return count;
 }
 
+int UpgradeTables::Income(const std::vector<UpgradeableBuildData>& builds,
+                          const std::vector<UpgradeableVehicleData>& vehicles, Enum_UpgradeType buildType, int buildLevel,
+                          Enum_UpgradeType vehicleType, int vehicleLevel) {
+    if (buildLevel <= 0) return 0;
+    const UpgradeableBuildData* build = FindBuild(builds, buildType, buildLevel);
+    if (!build) return 0;
+    const UpgradeableVehicleData* vehicle = vehicleLevel > 0 ? FindVehicle(vehicles, vehicleType, vehicleLevel) : nullptr;
+    if (!vehicle) return build->income;
+    // 32-bit arithmetic that wraps as the stored numbers would; the bonus multiplies whole.
+    const int64_t income = int64_t{build->income} + int64_t{build->income} * vehicle->incomePercent;
+    return static_cast<int32_t>(static_cast<uint32_t>(income));
+}
+
+// No default: the compiler asks a new type which kind it is.
 bool UpgradeTables::IsBuildingType(Enum_UpgradeType type) {
-    return type == Enum_UpgradeType::Hospital || type == Enum_UpgradeType::PoliceStation ||
-           type == Enum_UpgradeType::FireDepartment;
+    switch (type) {
+        case Enum_UpgradeType::Hospital:
+        case Enum_UpgradeType::PoliceStation:
+        case Enum_UpgradeType::FireDepartment:
+        case Enum_UpgradeType::CoastGuard:
+        case Enum_UpgradeType::RoadService:
+        case Enum_UpgradeType::BloodBank:
+            return true;
+        case Enum_UpgradeType::Ambulance:
+        case Enum_UpgradeType::PoliceCar:
+        case Enum_UpgradeType::FireCar:
+        case Enum_UpgradeType::RescueTruck:
+        case Enum_UpgradeType::TowTruck:
+        case Enum_UpgradeType::BloodVan:
+            return false;
+    }
+    return false;
 }
 
 void UpgradeTables::Check(const Engine::DataReader& settings, const std::vector<UpgradeableBuildData>& builds,

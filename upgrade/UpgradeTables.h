@@ -22,6 +22,11 @@ struct UpgradeTables {
     static int CountBuilds(const std::vector<UpgradeableBuildData>& rows, Enum_UpgradeType type);
     static int CountVehicles(const std::vector<UpgradeableVehicleData>& rows, Enum_UpgradeType type);
 
+    // Coins per hour of a slot at these levels: the building row's income, times (1 + the bonus of
+    // the highest vehicle bought). No building, or a building row that is missing, earns nothing.
+    static int Income(const std::vector<UpgradeableBuildData>& builds, const std::vector<UpgradeableVehicleData>& vehicles,
+                      Enum_UpgradeType buildType, int buildLevel, Enum_UpgradeType vehicleType, int vehicleLevel);
+
     static bool IsBuildingType(Enum_UpgradeType type);
 
     // `settings` reads the asset that holds the two lists (fields "UpgradeableBuilds" and

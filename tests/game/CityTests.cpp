@@ -1,5 +1,6 @@
 // The upgrade city on the real game scene: the slots' stored progress and income, the build
-// slot's purchases and rewards, the panel, the badge, claims, the city camera and the tutorial,
+// slot's purchases and rewards, the panel, the badge, claims, the plots further along the street
+// (an older save, their purchases, the camera's reach), the city camera and the tutorial,
 // exact on the headless clock; the device clock is pinned and moved by hand. The slots use a
 // small table of round numbers written for these tests (the game's own table is tuned content).
 #include <gtest/gtest.h>
@@ -10,15 +11,19 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/GameBrain.h"
+#include "core/GlobalSettings.h"
+#include "core/GlobalSettingsHolder.h"
 #include "core/PrefsBrain.h"
 #include "core/states/CutSceneState.h"
 #include "core/states/GamePlayState.h"
 #include "core/Utilities.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -34,6 +39,7 @@
 #include "upgrade/MoneyBrain.h"
 #include "upgrade/UpgradeBrain.h"
 #include "upgrade/UpgradeSceneCamera.h"
+#include "upgrade/UpgradeTables.h"
 #include "upgrade/UpgradeTutorial.h"
 
 namespace Quillmoor::Core::Upgrade {
@@ -75,6 +81,34 @@ Json TestTables() {
     vehicles.push_back({{"prefab", "City/Vehicles/FireCar"}, {"vehicleType", "FireCar"}, {"icon", "IconFireCar"},
                         {"level", 1}, {"upgradeCost", 3000}, {"incomePercent", 1}});
     return {{"UpgradeableBuilds", builds}, {"UpgradeableVehicles", vehicles}};
+}
+
+// The plots further along the street, the fourth to the sixth, with two levels and one vehicle
+// each: the blood bank's first level, at the far end, is the cheapest thing in the city.
+struct NewPlot {
+    size_t slot;
+    Enum_UpgradeType build, vehicle;
+    int cost, income, vehicleCost, bonus;
+};
+constexpr NewPlot NEW_PLOTS[] = {
+    {3, Enum_UpgradeType::CoastGuard, Enum_UpgradeType::RescueTruck, 400, 40, 200, 1},
+    {4, Enum_UpgradeType::RoadService, Enum_UpgradeType::TowTruck, 600, 60, 300, 2},
+    {5, Enum_UpgradeType::BloodBank, Enum_UpgradeType::BloodVan, 20, 90, 450, 3},
+};
+
+Json WithTheNewPlots(Json tables) {
+    for (const NewPlot& p : NEW_PLOTS) {
+        const std::string build(Engine::EnumName(p.build)), vehicle(Engine::EnumName(p.vehicle));
+        for (int l = 1; l <= 2; ++l)
+            tables["UpgradeableBuilds"].push_back(
+                {{"prefab", "City/Buildings/" + build + "_" + std::to_string(l)}, {"icon", "Icon" + build},
+                 {"buildType", build}, {"vehicleType", vehicle}, {"level", l}, {"upgradeCost", p.cost * l},
+                 {"income", p.income * l}, {"vehicleSlotCount", l}});
+        tables["UpgradeableVehicles"].push_back({{"prefab", "City/Vehicles/" + vehicle}, {"vehicleType", vehicle},
+                                                 {"icon", "Icon" + vehicle}, {"level", 1},
+                                                 {"upgradeCost", p.vehicleCost}, {"incomePercent", p.bonus}});
+    }
+    return tables;
 }
 
 class CityTest : public ::testing::Test {
@@ -140,6 +174,8 @@ protected:
             Drag({{270 + step / 2, 600}, {270 - step / 2, 600}});
             pixels -= step;
         }
+        // A street that would not pan (the tutorial's first step) must not pass for one that did.
+        EXPECT_NEAR(Camera().GetTransform().Position().x, slot.GetTransform().Position().x, 0.1f) << "not in view";
     }
     // A focused slot left with a press on the street above the panel, and the zoom-out.
     void LeavePlot() {
@@ -564,6 +600,202 @@ TEST_F(CityTest, TheCitysModelsAreReadWithTheGameSceneAndAFaultIsReportedAtTheOp
             EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "Models/City/Street.json: is not valid JSON"));
         }
         world.Quit();
+    }
+}
+
+// --- The plots along the street ---------------------------------------------------------------------
+
+// A save from before the street grew holds only the first three plots' keys: they keep their
+// progress, and the plots further along stand unbought and store nothing until bought.
+TEST_F(CityTest, ASaveFromBeforeTheNewPlotsLoadsThemUnbought) {
+    WriteTables(WithTheNewPlots(TestTables()));
+    world.StartApp();
+    const std::pair<const char*, int> saved[] = {
+        {"4821_buildLevel", 2}, {"4821_vehicleLevel", 1}, {"7305_buildLevel", 1}, {"1964_buildLevel", 1}};
+    for (const auto& [key, value] : saved) world.App().GetPrefs().SetInt(key, value);
+    world.App().GetPrefs().SetFloat("money", 75.0f);
+    world.Quit();
+    world.Boot();
+    App().Step(2);
+    Open();
+    ASSERT_EQ(Brain().buildSlots.size(), 3 + std::size(NEW_PLOTS));
+    for (const auto& [key, value] : saved) EXPECT_EQ(App().GetPrefs().GetInt(key), value) << key;
+    EXPECT_EQ(Hospital()._currentObjectHolder->GetName(), "Hospital 2");
+    EXPECT_EQ(Hospital().vehicles.size(), 1u);
+    EXPECT_EQ(Slot(2)._currentObjectHolder->GetName(), "FireDepartment 1");
+    for (const NewPlot& p : NEW_PLOTS) {
+        SCOPED_TRACE(Engine::EnumName(p.build));
+        BuildSlot& slot = Slot(p.slot);
+        EXPECT_EQ(slot.BuildType, p.build);
+        EXPECT_EQ(slot.VehicleType, p.vehicle);
+        EXPECT_EQ(slot.CurrentBuildLevel(), 0);
+        EXPECT_EQ(slot.CurrentVehicleLevel(), 0);
+        EXPECT_EQ(GroundsShown(slot)[0], true);
+        ASSERT_TRUE(slot._currentObjectHolder);
+        EXPECT_EQ(slot._currentObjectHolder->GetName(), "For Sale");
+        EXPECT_TRUE(slot.vehicles.empty());
+        EXPECT_EQ(slot.CalculateReward(), 0);
+        EXPECT_FALSE(slot.rewardParent->ActiveSelf());
+        for (const char* suffix : {"_buildLevel", "_vehicleLevel", "_lastClaim"})
+            EXPECT_FALSE(App().GetPrefs().HasKey(std::to_string(slot.id) + suffix)) << suffix;
+    }
+    EXPECT_FLOAT_EQ(Money().CurrentMoney(), 75.0f);
+}
+
+// Each new plot goes the way of the first three: found along the street, bought, given its
+// vehicle, raised a level with the vehicle moving along, and rebuilt the same after a restart.
+TEST_F(CityTest, EachNewPlotIsBoughtUpgradedAndKeptLikeTheFirstThree) {
+    WriteTables(WithTheNewPlots(TestTables()));
+    const float money = 10000.0f;
+    for (const NewPlot& p : NEW_PLOTS) {
+        SCOPED_TRACE(Engine::EnumName(p.build));
+        Boot(0, 0, money);
+        // Past the first visit's tutorial, which would hold the street still.
+        App().GetPrefs().SetInt(UpgradeTutorial::DONE_KEY, 1);
+        Open();
+        App().StepSeconds(0.6);
+        BuildSlot& slot = Slot(p.slot);
+        LookAt(slot);
+        TapSlot(slot);
+        ASSERT_EQ(Brain().selectedSlot.Get(), &slot);
+        EXPECT_EQ(Brain().buildUpgradeCostText->text, std::to_string(p.cost) + UpgradeBrain::COIN_TAG);
+        EXPECT_EQ(Brain().buildImage->SpriteName(), "Icon" + std::string(Engine::EnumName(p.build)));
+        Brain().UpgradeBuild();
+        App().StepSeconds(1.5);
+        EXPECT_EQ(Brain().vehicleUpgradeCostText->text, std::to_string(p.vehicleCost) + UpgradeBrain::COIN_TAG);
+        Brain().UpgradeVehicle();
+        App().StepSeconds(0.8);
+        EXPECT_FLOAT_EQ(Money().CurrentMoney(), money - static_cast<float>(p.cost + p.vehicleCost));
+        EXPECT_EQ(slot.CurrentIncome(), p.income * (1 + p.bonus));
+        Brain().UpgradeBuild();
+        App().StepSeconds(2.2);
+        EXPECT_FALSE(Brain().IsBusy);
+        const int id = slot.id;
+
+        world.Quit();
+        world.Boot();
+        App().Step(2);
+        Open();
+        BuildSlot& again = Slot(p.slot);
+        EXPECT_EQ(again.id, id);
+        EXPECT_EQ(GroundsShown(again), (std::vector<bool>{false, false, true, false}));
+        ASSERT_TRUE(again._currentObjectHolder);
+        EXPECT_EQ(again._currentObjectHolder->GetName(), std::string(Engine::EnumName(p.build)) + " 2");
+        ASSERT_EQ(again.vehicles.size(), 1u);
+        EXPECT_EQ(again.vehicles[0]->GetName(), Engine::EnumName(p.vehicle));
+        EXPECT_EQ(again.vehicles[0]->GetParent(), again._currentObjectHolder->Children()[0].get());
+        EXPECT_EQ(again.CurrentIncome(), 2 * p.income * (1 + p.bonus));
+        for (size_t first = 0; first < 3; ++first) EXPECT_EQ(Slot(first).CurrentBuildLevel(), 0) << first;
+    }
+}
+
+// The street pans from the first plot to the last and no further, and every plot, brought into
+// view, opens at a tap.
+TEST_F(CityTest, TheStreetPansFromTheFirstPlotToTheLastAndEveryPlotOpens) {
+    Boot();
+    Open();
+    App().StepSeconds(0.6);
+    const Engine::Transform& camera = Camera().GetTransform();
+    const auto& slots = Brain().buildSlots;
+    Drag({{500, 500}, {-20000, 500}});
+    EXPECT_FLOAT_EQ(camera.Position().x, slots.back()->GetTransform().Position().x);
+    Drag({{0, 500}, {20000, 500}});
+    EXPECT_FLOAT_EQ(camera.Position().x, slots.front()->GetTransform().Position().x);
+    for (size_t i = slots.size(); i-- > 0;) {  // from the far end back
+        LookAt(Slot(i));
+        TapSlot(Slot(i));
+        EXPECT_EQ(Brain().selectedSlot.Get(), &Slot(i)) << i;
+        App().StepSeconds(0.6);
+        LeavePlot();
+    }
+}
+
+// The first tutorial level comes round again when the campaign loops, now with the city button
+// shown. Its hint follows a car on the board, far beyond what the city camera draws: wherever
+// the street is panned, the finger stays well off the screen.
+TEST_F(CityTest, TheBoardsHintStaysOffTheStreetWhenTheTutorialLevelComesRoundAgain) {
+    world.StartApp();
+    world.App().GetPrefs().SetInt(PrefsBrain::KEY_LEVELINDEX, 0);
+    PrefsBrain::SetLevelNumber(31);
+    world.Quit();
+    world.Boot();
+    App().StepSeconds(2.0);  // the ambulance's entry drive, then the first step
+    Engine::Object* hint = App().GetScene().Find("TutorialHint");
+    ASSERT_TRUE(hint);
+    ASSERT_TRUE(hint->GetComponent<Engine::Animator>()->IsInState("Step1"));
+    EXPECT_TRUE(UI::UIBrain::Instance()->upgradeSceneOpenButton->ActiveSelf());
+    const Engine::Object* finger = App().GetScene().Find("Finger");
+    ASSERT_TRUE(finger);
+    Open();
+    App().StepSeconds(0.6);
+    const Vec2 screen(App().GetPlatform().FramebufferSize());
+    for (size_t i = 0; i < Brain().buildSlots.size(); ++i) {
+        LookAt(Slot(i));
+        const Vec2 tip = TipOf(*finger);
+        EXPECT_TRUE(tip.x < -screen.x || tip.x > 2 * screen.x || tip.y < -screen.y || tip.y > 2 * screen.y)
+            << "at plot " << i << " the finger is at " << tip.x << ", " << tip.y;
+    }
+}
+
+// The badge and the tutorial look at every plot: a balance that covers only the far end's
+// blood bank lights the badge and starts the tutorial, which its purchase ends.
+TEST_F(CityTest, APurchaseOnlyANewPlotOffersLightsTheBadgeAndLeadsTheTutorial) {
+    WriteTables(WithTheNewPlots(TestTables()));
+    Boot();
+    Engine::Object& badge = *Brain().upgradeNotificationBadge;
+    for (const auto& [money, lit] : {std::pair{19.0f, false}, std::pair{20.0f, true}}) {
+        Money().ChangeMoney(money - Money().CurrentMoney());
+        EXPECT_EQ(badge.ActiveSelf(), lit) << money;
+    }
+    auto* tutorial = App().GetScene().FindObjectOfType<UpgradeTutorial>();
+    ASSERT_TRUE(tutorial);
+    Open();
+    App().StepSeconds(0.6);
+    ASSERT_TRUE(tutorial->step1Finger->ActiveSelf());
+    // The first finger's plot is the one in view; leaving it brings panning back.
+    Drag({TipOf(*tutorial->step1Finger)});
+    App().StepSeconds(0.6);
+    LeavePlot();
+    BuildSlot& bank = Slot(NEW_PLOTS[2].slot);
+    LookAt(bank);
+    TapSlot(bank);
+    App().StepSeconds(0.6);
+    Drag({TipOf(*tutorial->step2Finger)});
+    EXPECT_EQ(bank.CurrentBuildLevel(), 1);
+    EXPECT_EQ(App().GetPrefs().GetInt(UpgradeTutorial::DONE_KEY), 1);
+    EXPECT_FALSE(badge.ActiveSelf()) << "the balance is spent";
+}
+
+// The badge's rules hold at each new plot on its own, every other plot having nothing more to
+// offer (all its vehicles bought): the plot's cheapest next purchase lights it, even a vehicle
+// it has no building for, and a plot at its top building level or with all its vehicles never
+// does, whatever the balance.
+TEST_F(CityTest, EachNewPlotLightsTheBadgeByTheSameRules) {
+    WriteTables(WithTheNewPlots(TestTables()));
+    Boot();
+    Engine::Object& badge = *Brain().upgradeNotificationBadge;
+    const auto& vehicleRows = GlobalSettingsHolder::GlobalSettings()->UpgradeableVehicles;
+    const auto store = [&](const BuildSlot& slot, int build, int vehicles) {
+        App().GetPrefs().SetInt(std::to_string(slot.id) + "_buildLevel", build);
+        App().GetPrefs().SetInt(std::to_string(slot.id) + "_vehicleLevel", vehicles);
+    };
+    const auto litAt = [&](float money) {
+        Money().ChangeMoney(money - Money().CurrentMoney());
+        return badge.ActiveSelf();
+    };
+    for (size_t i = 0; i < Brain().buildSlots.size(); ++i)
+        store(Slot(i), 0, UpgradeTables::CountVehicles(vehicleRows, Slot(i).VehicleType));
+    for (const NewPlot& p : NEW_PLOTS) {
+        SCOPED_TRACE(Engine::EnumName(p.build));
+        BuildSlot& slot = Slot(p.slot);
+        const float cheapest = static_cast<float>(std::min(p.cost, p.vehicleCost));
+        store(slot, 0, 0);
+        EXPECT_FALSE(litAt(cheapest - 1.0f));
+        EXPECT_TRUE(litAt(cheapest));
+        store(slot, 2, 0);
+        EXPECT_FALSE(litAt(100000.0f)) << "the top building level";
+        store(slot, 1, 1);
+        EXPECT_FALSE(litAt(100000.0f)) << "every vehicle bought";
     }
 }
 

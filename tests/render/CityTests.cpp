@@ -1,10 +1,12 @@
 // The upgrade city in a real window: the badge on the city button, the street as it opens, a slot
 // focused with the panel up, and the hospital once bought with its first ambulance; then the
 // first visit's tutorial fingers, on the plot, on the buy button and back on the plot after
-// leaving it; saved as screenshots/city-*.png and checked where the panel puts its buttons and
-// where the fingers point.
+// leaving it; the plots further along the street level by level, and its far end; saved as
+// screenshots/city-*.png and checked where the panel puts its buttons, where the fingers point
+// and that each level of a plot shows more than the last.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -40,11 +42,29 @@ public:
         renderer = dynamic_cast<Engine::GlRenderer*>(&app->GetRenderer());
         ASSERT_TRUE(renderer);
     }
+    void Draw() { renderer->RenderFrame(app->GetScene(), app->GetUiDrawList(), app->GetPlatform().FramebufferSize()); }
+    // Into `frame`, without a screenshot.
+    void Render() {
+        Draw();
+        renderer->ReadPixels(frame);
+    }
     void Capture(const std::string& name) {
-        renderer->RenderFrame(app->GetScene(), app->GetUiDrawList(), app->GetPlatform().FramebufferSize());
+        Draw();
         TestSupport::SaveFrame(*renderer, frame, "city-" + name);
     }
     Rgb At(Engine::Vec2 screen) const { return TestSupport::PixelAt(frame, screen); }
+    // Pixels of the street's view, between the top bar and the panel, that differ clearly from
+    // `before`.
+    int ChangedAboveThePanel(const Engine::Bitmap& before) const {
+        int changed = 0;
+        for (int y = frame.height * 12 / 100; y < frame.height * 58 / 100; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                const uint8_t* a = frame.Pixel(x, y);
+                const uint8_t* b = before.Pixel(x, y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 48) ++changed;
+            }
+        return changed;
+    }
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) app->Frame();
     }
@@ -160,6 +180,55 @@ TEST_F(CityRenderTest, TheFirstVisitsFingersSitOnWhatTheyPointAt) {
     Capture("first-visit-3-left");
     EXPECT_FALSE(buyFinger.ActiveInHierarchy());
     EXPECT_TRUE(onPlot());
+}
+
+// The plots further along the street, bought level by level with a vehicle at each, seen
+// zoomed in (city-<plot>-<level>.png): every level's building covers clearly more of the view of
+// the bare plot than the one before. Then the far end of the street with all of them built (city-street-end.png).
+TEST_F(CityRenderTest, TheNewPlotsGrowLevelByLevel) {
+    app->GetPrefs().SetInt(PrefsBrain::KEY_LEVELINDEX, 2);
+    PrefsBrain::SetLevelNumber(3);
+    BootGame(*app);
+    Step(5);
+    UpgradeBrain& brain = *UpgradeBrain::Instance();
+    UpgradeSceneCamera& camera = *brain.upgradeSceneCamera;
+    brain.SetActiveUpgradeScene(true);
+    Step(40);
+    for (size_t i = 3; i < brain.buildSlots.size(); ++i) {  // past the hospital, police and fire
+        auto* slot = dynamic_cast<BuildSlot*>(brain.buildSlots[i].Get());
+        ASSERT_TRUE(slot);
+        const std::string name(Engine::EnumName(slot->BuildType));
+        camera.FocusInToBuild(*slot);
+        Step(40);
+        Render();
+        const Engine::Bitmap bare = frame;
+        int covered = 0;
+        for (int level = 1; level <= 3; ++level) {
+            Money::MoneyBrain::Instance()->ChangeMoney(100000.0f);
+            brain.UpgradeBuild();
+            Step(140);
+            // Measured before this level's vehicle, so the building alone has to show a tenth more
+            // (the vehicles shifting to the new places alone change far less).
+            Render();
+            const int now = ChangedAboveThePanel(bare);
+            EXPECT_GT(now, covered + covered / 10) << name << " level " << level;
+            covered = now;
+            brain.UpgradeVehicle();
+            Step(60);
+            Capture(name + "-" + std::to_string(level));
+            EXPECT_EQ(slot->CurrentBuildLevel(), level) << name;
+            EXPECT_EQ(slot->CurrentVehicleCount, level) << name;
+        }
+        camera.FocusOutToBuild();
+        Step(40);
+    }
+    brain.SetFocusOutFromBuildSlot();
+    camera.GoToStartPos();
+    Engine::Transform& view = camera.GetTransform();
+    const Engine::Vec3 at = view.Position();
+    view.SetPosition({camera.minMaxPositions.y - 7.0f, at.y, at.z});  // between the last two plots
+    Step(2);
+    Capture("street-end");
 }
 
 }  // namespace

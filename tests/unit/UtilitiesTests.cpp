@@ -172,6 +172,8 @@ TEST_F(UtilitiesTest, ParseEnumIgnoresCaseAndFallsBackToTheDefault) {
         {"FireCar", Enum_UpgradeType::FireCar},
         {"policestation", Enum_UpgradeType::PoliceStation},
         {"AMBULANCE", Enum_UpgradeType::Ambulance},
+        {"bloodbank", Enum_UpgradeType::BloodBank},
+        {"TowTruck", Enum_UpgradeType::TowTruck},
         {"", Enum_UpgradeType::Hospital},
         {"Fire Car", Enum_UpgradeType::Hospital},
         {"FireCar ", Enum_UpgradeType::Hospital},

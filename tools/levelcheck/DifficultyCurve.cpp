@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "engine/ui/SpriteSource.h"
+#include "tools/levelcheck/ChartShapes.h"
 
 namespace LevelCheck {
 
-using Engine::SpriteShape;
+using Chart::Line;
+using Chart::Rect;
 using Engine::Vec2;
 using Engine::Vec4;
 
@@ -16,12 +18,6 @@ namespace {
 constexpr int HEIGHT = 360;
 constexpr int MARGIN = 40;
 constexpr int PLOT_HEIGHT = HEIGHT - 2 * MARGIN;
-constexpr float TICK = 6.0f;
-constexpr float AXIS_WIDTH = 2.0f;
-constexpr Vec4 PAPER{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Vec4 INK{0.15f, 0.15f, 0.18f, 1.0f};
-constexpr Vec4 GRID{0.85f, 0.85f, 0.88f, 1.0f};
-constexpr Vec4 CHAPTER{0.55f, 0.55f, 0.62f, 1.0f};
 constexpr Vec4 BAR{0.86f, 0.22f, 0.20f, 1.0f};
 constexpr float SLIVER = 2.0f;
 constexpr float MARK_HEIGHT = 3.0f;
@@ -29,25 +25,6 @@ constexpr float MARK_HEIGHT = 3.0f;
 // A level's width: the bars share about 720 pixels, each 4 to 24 wide, so a long campaign stays
 // one picture and a short one is not a few slabs.
 int LevelWidth(size_t levels) { return std::clamp(720 / static_cast<int>(std::max<size_t>(levels, 1)), 4, 24); }
-
-SpriteShape Rect(Vec2 min, Vec2 max, Vec4 color) {
-    SpriteShape shape;
-    shape.kind = SpriteShape::Kind::Rect;
-    shape.center = (min + max) * 0.5f;
-    shape.size = max - min;
-    shape.color = color;
-    return shape;
-}
-
-SpriteShape Line(Vec2 from, Vec2 to, float width, Vec4 color) {
-    SpriteShape shape;
-    shape.kind = SpriteShape::Kind::Line;
-    shape.lineFrom = from;
-    shape.lineTo = to;
-    shape.width = width;
-    shape.color = color;
-    return shape;
-}
 
 }  // namespace
 
@@ -75,31 +52,31 @@ Engine::Bitmap DrawCurve(const std::vector<LevelResult>& levels) {
     const float top = MARGIN, bottom = static_cast<float>(HEIGHT - MARGIN);
     Engine::SpriteSource plot;
     plot.size = Engine::Vec2i(width, HEIGHT);
-    plot.shapes.push_back(Rect({0.0f, 0.0f}, {static_cast<float>(width), static_cast<float>(HEIGHT)}, PAPER));
+    plot.shapes.push_back(Rect({0.0f, 0.0f}, {static_cast<float>(width), static_cast<float>(HEIGHT)}, Chart::PAPER));
     for (int quarter = 1; quarter <= 4; ++quarter) {
         const float y = bottom - PLOT_HEIGHT * quarter / 4.0f;
-        plot.shapes.push_back(Line({left, y}, {right, y}, 1.0f, GRID));
-        plot.shapes.push_back(Line({left - TICK, y}, {left, y}, 1.5f, INK));
+        plot.shapes.push_back(Line({left, y}, {right, y}, 1.0f, Chart::GRID));
+        plot.shapes.push_back(Line({left - Chart::TICK, y}, {left, y}, 1.5f, Chart::INK));
     }
     for (size_t i = 0; i < levels.size(); ++i) {
         const float x = left + static_cast<float>(step) * static_cast<float>(i);
         // An easy level still shows a sliver above the axis, so a missing bar means a missing level.
-        const float base = bottom - AXIS_WIDTH / 2;
+        const float base = bottom - Chart::AXIS_WIDTH / 2;
         const float height = std::max(SLIVER, static_cast<float>(Difficulty(levels[i])) * PLOT_HEIGHT);
         const float gap = step > 6 ? 1.0f : 0.0f;
         const float from = x + gap, to = x + static_cast<float>(step) - gap;
         plot.shapes.push_back(Rect({from, base - height}, {to, base}, BAR));
         // The novice's mark stands on its height, and on the sliver at the least, which stays red.
         const float novice = base - std::max(SLIVER, static_cast<float>(1.0 - levels[i].NoviceShare()) * PLOT_HEIGHT);
-        plot.shapes.push_back(Rect({from, novice - MARK_HEIGHT}, {to, novice}, INK));
+        plot.shapes.push_back(Rect({from, novice - MARK_HEIGHT}, {to, novice}, Chart::INK));
     }
     for (size_t chapter = CHAPTER_LEVELS; chapter <= levels.size(); chapter += CHAPTER_LEVELS) {
         const float x = left + static_cast<float>(step) * static_cast<float>(chapter);
-        if (chapter < levels.size()) plot.shapes.push_back(Line({x, top}, {x, bottom}, 1.5f, CHAPTER));
-        plot.shapes.push_back(Line({x, bottom}, {x, bottom + TICK}, 1.5f, INK));
+        if (chapter < levels.size()) plot.shapes.push_back(Line({x, top}, {x, bottom}, 1.5f, Chart::MARK));
+        plot.shapes.push_back(Line({x, bottom}, {x, bottom + Chart::TICK}, 1.5f, Chart::INK));
     }
-    plot.shapes.push_back(Line({left, top}, {left, bottom}, AXIS_WIDTH, INK));
-    plot.shapes.push_back(Line({left, bottom}, {right, bottom}, AXIS_WIDTH, INK));
+    plot.shapes.push_back(Line({left, top}, {left, bottom}, Chart::AXIS_WIDTH, Chart::INK));
+    plot.shapes.push_back(Line({left, bottom}, {right, bottom}, Chart::AXIS_WIDTH, Chart::INK));
     Engine::Bitmap bitmap;
     bitmap.Resize(width, HEIGHT);
     plot.Rasterise(bitmap, 0, 0, 0);

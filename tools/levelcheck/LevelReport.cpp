@@ -22,15 +22,6 @@ std::vector<int> PlanLengths(const LevelResult& level) {
     return lengths;
 }
 
-// The q-quantile of sorted lengths, between the two nearest ranks.
-double Quantile(const std::vector<int>& lengths, double q) {
-    if (lengths.empty()) return 0.0;
-    const double rank = q * static_cast<double>(lengths.size() - 1);
-    const size_t below = static_cast<size_t>(rank);
-    const size_t above = std::min(below + 1, lengths.size() - 1);
-    return lengths[below] + (rank - static_cast<double>(below)) * (lengths[above] - lengths[below]);
-}
-
 // The share of all fills whose flag is set.
 double Share(const LevelResult& level, bool SeedResult::*won) {
     if (level.seeds.empty()) return 0.0;
@@ -51,6 +42,14 @@ std::string Pad(std::string text, size_t width, bool right = false) {
 }
 
 }  // namespace
+
+double Quantile(const std::vector<int>& sorted, double q) {
+    if (sorted.empty()) return 0.0;
+    const double rank = q * static_cast<double>(sorted.size() - 1);
+    const size_t below = static_cast<size_t>(rank);
+    const size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (rank - static_cast<double>(below)) * (sorted[above] - sorted[below]);
+}
 
 size_t LevelResult::Won() const {
     return static_cast<size_t>(std::count_if(seeds.begin(), seeds.end(), [](const SeedResult& s) { return s.plan.won; }));

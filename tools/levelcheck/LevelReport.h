@@ -13,6 +13,9 @@
 
 namespace LevelCheck {
 
+// The q-quantile of sorted counts, between the two nearest ranks; 0 when there are none.
+double Quantile(const std::vector<int>& sorted, double q);
+
 struct SeedResult {
     uint64_t seed = 0;
     Plan plan;

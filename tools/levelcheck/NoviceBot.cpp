@@ -20,11 +20,12 @@ bool OpensTheColumn(const BoardModel& position, Swipe swipe) {
 
 }  // namespace
 
-bool NoviceWins(const FilledBoard& board, uint64_t seed) {
+NoviceGame PlayNovice(const FilledBoard& board, uint64_t seed) {
     // The generator's own numbers are fixed by the standard; a distribution's are not, so the
     // draw is a plain remainder.
     std::mt19937_64 random(seed);
     BoardModel position = board.Start();
+    NoviceGame game;
     std::vector<Swipe> joins, openers, moves;
     while (!position.Decided() && position.MovesLeft() > 0) {
         joins.clear();
@@ -46,11 +47,12 @@ bool NoviceWins(const FilledBoard& board, uint64_t seed) {
                 }
             }
         const std::vector<Swipe>& choice = !joins.empty() ? joins : !openers.empty() ? openers : moves;
-        if (choice.empty()) return false;
+        if (choice.empty()) return game;
         const Swipe swipe = choice[static_cast<size_t>(random() % choice.size())];
-        position.Play(swipe.at, swipe.direction);
+        if (position.Play(swipe.at, swipe.direction) == SwipeOutcome::Merge) ++game.merges;
     }
-    return position.GetOutcome() == Outcome::Won;
+    game.won = position.GetOutcome() == Outcome::Won;
+    return game;
 }
 
 }  // namespace LevelCheck

@@ -9,7 +9,15 @@
 
 namespace LevelCheck {
 
+struct NoviceGame {
+    bool won = false;
+    // Merges played on the way, won or not (each pays the player's coins).
+    int merges = 0;
+};
+
+NoviceGame PlayNovice(const FilledBoard& board, uint64_t seed);
+
 // True when the bot wins the board within its moves.
-bool NoviceWins(const FilledBoard& board, uint64_t seed);
+inline bool NoviceWins(const FilledBoard& board, uint64_t seed) { return PlayNovice(board, seed).won; }
 
 }  // namespace LevelCheck

@@ -123,6 +123,13 @@ BoardModel Replay(const FilledBoard& board, const std::vector<Swipe>& swipes) {
     return position;
 }
 
+int CountMerges(const FilledBoard& board, const std::vector<Swipe>& swipes) {
+    BoardModel position = board.Start();
+    int merges = 0;
+    for (const Swipe& swipe : swipes) merges += position.Play(swipe.at, swipe.direction) == SwipeOutcome::Merge ? 1 : 0;
+    return merges;
+}
+
 Plan FindPlan(const FilledBoard& board, const SearchOptions& options) {
     std::vector<Step> steps = {{}};
     std::vector<Node> layer = {{board.Start(), 0}};

@@ -50,6 +50,9 @@ Plan FindPlan(const FilledBoard& board, const SearchOptions& options = {});
 // The position after the swipes, played on the model from the start.
 GAME::Board::BoardModel Replay(const FilledBoard& board, const std::vector<Swipe>& swipes);
 
+// The merges among the swipes, played on the model from the start.
+int CountMerges(const FilledBoard& board, const std::vector<Swipe>& swipes);
+
 // The same for positions that differ only in the names of their colours.
 uint64_t PositionKey(const GAME::Board::BoardModel& position);
 
