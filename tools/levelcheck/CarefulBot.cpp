@@ -14,27 +14,6 @@ namespace {
 constexpr int WON = std::numeric_limits<int>::max();
 constexpr int LOST = std::numeric_limits<int>::min();
 
-// Calls `visit(swipe, after)` for every swipe that spends a move, `after` the position it left.
-template <typename Visit>
-void ForEachSwipe(const BoardModel& from, Visit&& visit) {
-    const BoardArea& area = from.Area();
-    BoardModel to = from;
-    for (int y = 0; y < area.rows; ++y)
-        for (int x = 0; x < area.columns; ++x) {
-            if (from.At({x, y}) == EMPTY) continue;
-            for (const Coords& direction : DIRECTIONS) {
-                const Swipe swipe{{x, y}, direction};
-                if (NearPatrol(area, swipe)) continue;
-                const SwipeOutcome outcome = to.Play(swipe.at, swipe.direction);
-                // A bump or a refused swipe leaves the copy as it was, ready for the next one.
-                if (outcome != SwipeOutcome::Move && outcome != SwipeOutcome::Merge && outcome != SwipeOutcome::Vanish)
-                    continue;
-                visit(swipe, to);
-                to = from;
-            }
-        }
-}
-
 int Judge(const BoardModel& position) {
     if (position.GetOutcome() == Outcome::Won) return WON;
     if (position.GetOutcome() == Outcome::Lost) return LOST;
@@ -47,9 +26,10 @@ int LookAhead(const BoardModel& after) {
     if (after.Decided() || after.MovesLeft() == 0) return Judge(after);
     int best = LOST;
     bool any = false;
-    ForEachSwipe(after, [&](const Swipe&, const BoardModel& next) {
+    ForEachSpendingSwipe(after, true, [&](const Swipe&, const BoardModel& next) {
         any = true;
         best = std::max(best, std::min(Judge(next), WON - 1));
+        return false;
     });
     return any ? best : Judge(after);
 }
@@ -64,7 +44,7 @@ std::vector<Swipe> CarefulGame(const FilledBoard& board, uint64_t seed) {
     while (!position.Decided() && position.MovesLeft() > 0) {
         best.clear();
         int bestValue = LOST;
-        ForEachSwipe(position, [&](const Swipe& swipe, const BoardModel& after) {
+        ForEachSpendingSwipe(position, true, [&](const Swipe& swipe, const BoardModel& after) {
             const int value = LookAhead(after);
             if (best.empty() || value > bestValue) {
                 best.assign(1, swipe);
@@ -72,6 +52,7 @@ std::vector<Swipe> CarefulGame(const FilledBoard& board, uint64_t seed) {
             } else if (value == bestValue) {
                 best.push_back(swipe);
             }
+            return false;
         });
         if (best.empty()) break;
         game.push_back(best[static_cast<size_t>(random() % best.size())]);

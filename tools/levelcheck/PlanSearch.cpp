@@ -141,31 +141,20 @@ Plan FindPlan(const FilledBoard& board, const SearchOptions& options) {
     for (int depth = 0; depth < board.maxMoves && !layer.empty(); ++depth) {
         children.clear();
         for (size_t n = 0; n < layer.size(); ++n) {
-            const BoardModel& from = layer[n].position;
-            const BoardArea& area = from.Area();
-            BoardModel to = from;
-            for (int y = 0; y < area.rows; ++y)
-                for (int x = 0; x < area.columns; ++x) {
-                    if (from.At({x, y}) == EMPTY) continue;
-                    for (const Coords& direction : DIRECTIONS) {
-                        const Swipe swipe{{x, y}, direction};
-                        if (options.avoidPatrols && NearPatrol(area, swipe)) continue;
-                        const SwipeOutcome outcome = to.Play(swipe.at, swipe.direction);
-                        // A bump or a refused swipe changes nothing and spends no move: the copy
-                        // serves the next swipe as it is.
-                        if (outcome != SwipeOutcome::Move && outcome != SwipeOutcome::Merge && outcome != SwipeOutcome::Vanish)
-                            continue;
-                        if (to.GetOutcome() == Outcome::Won) {
-                            Plan plan = PlanTo(steps, layer[n].step, swipe, to);
-                            plan.whole = whole;
-                            plan.positions = seen.Size();
-                            return plan;
-                        }
-                        if (!DeadEnd(to) && seen.Insert(PositionKey(to)))
-                            children.push_back({static_cast<int32_t>(n), swipe, Promise(to)});
-                        to = from;
-                    }
+            Plan plan;
+            const bool won = ForEachSpendingSwipe(layer[n].position, options.avoidPatrols, [&](const Swipe& swipe, const BoardModel& to) {
+                if (to.GetOutcome() == Outcome::Won) {
+                    plan = PlanTo(steps, layer[n].step, swipe, to);
+                    return true;
                 }
+                if (!DeadEnd(to) && seen.Insert(PositionKey(to))) children.push_back({static_cast<int32_t>(n), swipe, Promise(to)});
+                return false;
+            });
+            if (won) {
+                plan.whole = whole;
+                plan.positions = seen.Size();
+                return plan;
+            }
         }
         if (children.size() > options.exactLayer) {
             whole = false;

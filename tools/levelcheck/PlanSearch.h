@@ -45,6 +45,32 @@ struct Plan {
 // A swipe the checker keeps off the patrols: a car in motion on a chain slot can be hit.
 bool NearPatrol(const GAME::Board::BoardArea& area, Swipe swipe);
 
+// Calls `visit(swipe, after)` for every swipe of a car that spends a move from `from`, in a fixed
+// order (row by row, each row from column 0, the four directions in DIRECTIONS' order), `after`
+// the position it leaves; stops and returns true as soon as a visit returns true.
+template <typename Visit>
+bool ForEachSpendingSwipe(const GAME::Board::BoardModel& from, bool avoidPatrols, Visit&& visit) {
+    using namespace GAME::Board;
+    const BoardArea& area = from.Area();
+    BoardModel to = from;
+    for (int y = 0; y < area.rows; ++y)
+        for (int x = 0; x < area.columns; ++x) {
+            if (from.At({x, y}) == EMPTY) continue;
+            for (const Coords& direction : DIRECTIONS) {
+                const Swipe swipe{{x, y}, direction};
+                if (avoidPatrols && NearPatrol(area, swipe)) continue;
+                const SwipeOutcome outcome = to.Play(swipe.at, swipe.direction);
+                // A bump or a refused swipe changes nothing and spends no move: the copy serves
+                // the next swipe as it is.
+                if (outcome != SwipeOutcome::Move && outcome != SwipeOutcome::Merge && outcome != SwipeOutcome::Vanish)
+                    continue;
+                if (visit(swipe, static_cast<const BoardModel&>(to))) return true;
+                to = from;
+            }
+        }
+    return false;
+}
+
 Plan FindPlan(const FilledBoard& board, const SearchOptions& options = {});
 
 // The position after the swipes, played on the model from the start.
