@@ -15,7 +15,10 @@ AppConfig MakeConfig(HeadlessApp::Options& options) {
 }  // namespace
 
 HeadlessApp::HeadlessApp(Options options)
-    : App(MakeConfig(options)), headless(static_cast<HeadlessPlatform*>(&GetPlatform())) {}
+    : App(MakeConfig(options)), headless(static_cast<HeadlessPlatform*>(&GetPlatform())) {
+    // Work done in slices goes the same way on every machine.
+    GetClock().SetCountedSlices(Clock::COUNTED_UNITS_PER_MICROSECOND);
+}
 
 void HeadlessApp::StepSeconds(double seconds) {
     const double end = GetClock().UnscaledTime() + seconds - Clock::EPSILON;

@@ -1,6 +1,7 @@
 #pragma once
 // HeadlessApp: the app on the headless platform, stepped by hand. Tests, tools and benchmarks
-// use it; its clock advances exactly one frame length per step.
+// use it; its clock advances exactly one frame length per step, and its slices of work are
+// counted, not timed (see WorkSlice).
 #include "engine/app/App.h"
 #include "engine/app/HeadlessPlatform.h"
 

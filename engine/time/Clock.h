@@ -3,7 +3,10 @@
 // Game time runs scaled by the time scale; the fixed step (0.02 s of scaled time, at most 8 per
 // frame) runs none at all while the time scale is 0. Inside a fixed step, Time() and DeltaTime()
 // report the fixed step's time and length, as physics code expects.
+#include <cstddef>
 #include <cstdint>
+
+#include "engine/time/WorkSlice.h"
 
 namespace Engine {
 
@@ -26,6 +29,17 @@ public:
     uint64_t FrameCount() const { return frameCount; }
     bool InFixedStep() const { return inFixedStep; }
 
+    // A share of this frame for work done in slices: `microseconds` of the steady clock, or
+    // with counted slices that many microseconds' worth of units.
+    WorkSlice Slice(double microseconds) const {
+        if (unitsPerMicrosecond > 0.0) return WorkSlice::Counted(static_cast<size_t>(microseconds * unitsPerMicrosecond));
+        return WorkSlice::Timed(microseconds);
+    }
+    // Slices count units from now on (0: they are timed again). The headless app's are counted.
+    void SetCountedSlices(double unitsPerMicrosecondOfSlice) { unitsPerMicrosecond = unitsPerMicrosecondOfSlice; }
+    // Work units a counted slice grants per microsecond: about what a device does in that time.
+    static constexpr double COUNTED_UNITS_PER_MICROSECOND = 2.0;
+
     // Frame driver (the app's Frame()): start a frame that took `realDelta` seconds.
     void BeginFrame(double realDelta);
     // True while another fixed step is due this frame; enters it.
@@ -41,6 +55,7 @@ private:
     float timeScale = 1.0f;
     uint64_t frameCount = 0;
     int fixedStepsThisFrame = 0;
+    double unitsPerMicrosecond = 0.0;
     bool inFixedStep = false;
 };
 
