@@ -28,6 +28,14 @@ BoardModel::StepSlots BoardModel::Step() const {
     return step;
 }
 
+bool BoardModel::Settled() const {
+    if (ambulanceState != AmbulanceState::Waiting || searchPending) return false;
+    const size_t slots = static_cast<size_t>(Area().columns * Area().rows);
+    for (size_t i = 0; i < slots; ++i)
+        if (holds[i] != 0) return false;
+    return true;
+}
+
 void BoardModel::SetSlotHold(Coords c, Hold hold) {
     uint8_t& h = holds[Slot(c)];
     h = static_cast<uint8_t>((h & 0xF0) | Nibble(hold));

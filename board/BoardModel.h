@@ -186,6 +186,9 @@ public:
     Coords Ambulance() const { return ambulance; }
     AmbulanceState GetAmbulanceState() const { return ambulanceState; }
     bool SearchPending() const { return searchPending; }
+    // At rest: no slot or car of the area in play held, the ambulance waiting in a slot with no
+    // search pending. What a search of the position starts from.
+    bool Settled() const;
     // The ambulance has driven over a patrol slot since the start.
     bool ThroughPatrol() const { return throughPatrol; }
     // The slots the running step of the ambulance holds: its start, the corner (sideways), the

@@ -281,6 +281,12 @@ bool LiveBoard::DecideIfOutOfMoves() {
     return true;
 }
 
+bool LiveBoard::DecideNoWayLeft() {
+    if (!model.Decide(Board::Outcome::Lost)) return false;
+    ShowOutcome();
+    return true;
+}
+
 bool LiveBoard::ThrowCar(ICar& car) {
     if (model.Decided()) return false;
     const auto c = InPlay(car.mySlot.Get());

@@ -74,6 +74,8 @@ public:
     void EndBump(CarSlot& from, CarSlot* to);
     // No move left and undecided: lost now (true); the caller fails the level.
     bool DecideIfOutOfMoves();
+    // A search proved that no swipes left win the board: lost now (false when it was decided).
+    bool DecideNoWayLeft();
     // A cone cart threw the car in motion: it is let go and the level is lost (false when the
     // level was already decided: nothing changes).
     bool ThrowCar(ICar& car);

@@ -83,10 +83,13 @@ void LockArea(const CarSlotsBrain& area) {
 }
 
 void ShowFinger(const Engine::Ref<Engine::Animator>& finger, const TutorialSlots& step, const std::string& trigger) {
+    ShowFinger(finger, step.First(), trigger);
+}
+
+void ShowFinger(const Engine::Ref<Engine::Animator>& finger, const CarSlot* slot, const std::string& trigger) {
     Engine::Animator* animator = finger.Get();
     if (!animator) return;
-    if (const CarSlot* slot = step.First())
-        animator->GetTransform().SetPosition(slot->GetTransform().Position());
+    if (slot) animator->GetTransform().SetPosition(slot->GetTransform().Position());
     animator->SetTrigger(trigger);
 }
 

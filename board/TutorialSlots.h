@@ -53,9 +53,10 @@ void ToggleBusy(CarSlot& slot, bool state);
 // Every slot of every row of the area, the ambulance's included.
 void LockArea(const CarSlotsBrain& area);
 
-// The finger hint: moved over the step's first slot, then shown with the step's trigger.
-// "idle" hides it. No animator authored: nothing shows.
+// The finger hint: moved over the step's first slot (or the slot given), then shown with the
+// trigger. "idle" hides it. No animator authored: nothing shows.
 void ShowFinger(const Engine::Ref<Engine::Animator>& finger, const TutorialSlots& step, const std::string& trigger);
+void ShowFinger(const Engine::Ref<Engine::Animator>& finger, const CarSlot* slot, const std::string& trigger);
 void HideFinger(const Engine::Ref<Engine::Animator>& finger);
 
 }  // namespace GAME::Scripts

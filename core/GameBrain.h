@@ -13,7 +13,7 @@ namespace Quillmoor::Core {
 
 enum class LevelOutcome { Undecided, Won, Lost };
 // Why a play was lost: the fail card says it in its own words.
-enum class FailCause { NoMovesLeft, HitOnTheExitRoad, ConeCartHit };
+enum class FailCause { NoMovesLeft, HitOnTheExitRoad, ConeCartHit, NoWayLeft };
 
 class GameBrain : public Helpers::Singleton<GameBrain> {
 public:

@@ -1,6 +1,7 @@
 #include "core/GameComponents.h"
 
 #include "board/AnimEventTrigger.h"
+#include "board/BoardAdvisor.h"
 #include "board/Car.h"
 #include "board/CarBoneRotator.h"
 #include "board/CarSelector.h"
@@ -27,6 +28,7 @@
 #include "emergency/SoundBrain.h"
 #include "ui/AudioToggle.h"
 #include "ui/BalancePunch.h"
+#include "ui/HintButton.h"
 #include "ui/SaveNotice.h"
 #include "ui/UIBrain.h"
 #include "ui/ScreenFollower.h"
@@ -141,6 +143,13 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
         .Field("amplitude", &GAME::Scripts::CameraShake::amplitude)
         .Field("duration", &GAME::Scripts::CameraShake::duration)
         .Field("frequency", &GAME::Scripts::CameraShake::frequency);
+    registry.Register<UI::HintButton>("HintButton")
+        .Field("button", &UI::HintButton::button)
+        .Field("background", &UI::HintButton::background)
+        .Field("priceText", &UI::HintButton::priceText)
+        .Field("readyColor", &UI::HintButton::readyColor)
+        .Field("greyColor", &UI::HintButton::greyColor)
+        .Method("BuyHint", &UI::HintButton::BuyHint);
     registry.Register<UI::BalancePunch>("BalancePunch")
         .Field("target", &UI::BalancePunch::target)
         .Field("punchScale", &UI::BalancePunch::punchScale)
@@ -235,6 +244,8 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<GAME::Scripts::LevelSenario>("LevelSenario")
         .Field("firstArea", &GAME::Scripts::LevelSenario::firstArea)
         .Field("secondArea", &GAME::Scripts::LevelSenario::secondArea);
+    registry.Register<GAME::Scripts::BoardAdvisor>("BoardAdvisor")
+        .Field("fingerAnimator", &GAME::Scripts::BoardAdvisor::fingerAnimator);
     registry.Register<GAME::Scripts::BoardLayout>("BoardLayout").Field("areas", &GAME::Scripts::BoardLayout::source);
     // The tutorials' step lists are grid coordinates of the first area: [[1, 3], [2, 3]].
     registry.Register<GAME::Scripts::TutorialBrain>("TutorialBrain")

@@ -140,10 +140,19 @@ void UITemplate::OnFail() {
             case FailCause::NoMovesLeft: line->SetText(stuckLine); break;
             case FailCause::HitOnTheExitRoad: line->SetText(HIT_ON_THE_EXIT_ROAD); break;
             case FailCause::ConeCartHit: line->SetText(CONE_CART_HIT); break;
+            case FailCause::NoWayLeft: {
+                const auto* senario = GAME::Scripts::LevelSenario::Instance();
+                line->SetText(NoWayOutLine(senario ? senario->CurrentMoveCount() : 0));
+                break;
+            }
         }
     }
     ChangeUI(failParent);
     Sounds::SoundBrain::Play(Enum_Sounds::Fail);
+}
+
+std::string UITemplate::NoWayOutLine(int movesLeft) {
+    return "No way out with " + std::to_string(movesLeft) + (movesLeft == 1 ? " move left" : " moves left");
 }
 
 std::string UITemplate::LevelTitle(const Level::LevelData& level, int levelNumber) {

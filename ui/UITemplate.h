@@ -37,6 +37,8 @@ public:
 
     static constexpr const char* HIT_ON_THE_EXIT_ROAD = "Hit by a car on the exit road!";
     static constexpr const char* CONE_CART_HIT = "A car hit the cone cart!";
+    // The card of a board proved lost before its moves ran out: "No way out with 3 moves left".
+    static std::string NoWayOutLine(int movesLeft);
 
     void PauseButton();
     void ResumeButton();

@@ -297,7 +297,7 @@ TEST_F(TutorialTest, EachTutorialPlaysThroughToAWin) {
             // Near the end of its stroke the finger has travelled the way the swipe must go
             // (right on the screen is +x, up the screen +z).
             ASSERT_TRUE(world.App().StepUntil([&] { return Finger().StateTime() >= 0.95; }, 120));
-            const Engine::Vec3 tip = world.App().GetScene().Find("Tip")->GetTransform().LocalPosition();
+            const Engine::Vec3 tip = Finger().GetObject().FindInChildren("Tip")->GetTransform().LocalPosition();
             const Vec2 stroke(tip.x, tip.z);
             EXPECT_GT(glm::dot(stroke, glm::normalize(step.drag)), 1.5f);
             EXPECT_NEAR(stroke.x * step.drag.y - stroke.y * step.drag.x, 0.0f, 1e-3f);

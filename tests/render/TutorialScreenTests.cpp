@@ -80,9 +80,11 @@ TEST_F(TutorialScreenTest, TheFingerPointsAtTheCarAndSwipesTheWayItShouldGo) {
     Capture("tutorial-level1-step1");
 
     // The finger's tip is drawn where the hint's tip is, which lies right of the car to swipe.
-    Engine::Object* tip = app->GetScene().Find("Tip");
+    Engine::Object* hint = app->GetScene().Find("TutorialHint");
+    ASSERT_TRUE(hint);
+    Engine::Object* tip = hint->FindInChildren("Tip");
     ASSERT_TRUE(tip);
-    auto* finger = app->GetScene().Find("Finger")->GetComponent<Engine::RectTransform>();
+    auto* finger = hint->FindInChildren("Finger")->GetComponent<Engine::RectTransform>();
     const Engine::Vec2 tipOnScreen = OnScreen(tip->GetTransform().Position());
     EXPECT_NEAR(finger->ScreenPosition().x, tipOnScreen.x, 1.0f);
     EXPECT_NEAR(finger->ScreenPosition().y, tipOnScreen.y, 1.0f);

@@ -1,0 +1,34 @@
+#include "ui/HintButton.h"
+
+#include <string>
+
+#include "board/BoardAdvisor.h"
+#include "upgrade/MoneyBrain.h"
+#include "upgrade/UpgradeBrain.h"
+
+namespace Quillmoor::Core::UI {
+
+void HintButton::Awake() {
+    if (Engine::Text* label = priceText.Get())
+        label->SetText(std::to_string(static_cast<int>(PRICE)) + Upgrade::UpgradeBrain::COIN_TAG);
+}
+
+bool HintButton::Ready() const {
+    const auto* advisor = GAME::Scripts::BoardAdvisor::Instance();
+    const auto* money = Money::MoneyBrain::Instance();
+    return advisor && money && money->CurrentMoney() >= PRICE && advisor->CanHint();
+}
+
+void HintButton::Update() {
+    const bool ready = Ready();
+    if (Engine::Button* tap = button.Get()) tap->interactable = ready;
+    if (Engine::Image* image = background.Get()) image->color = ready ? readyColor : greyColor;
+}
+
+void HintButton::BuyHint() {
+    if (!Ready()) return;
+    Money::MoneyBrain::Instance()->ChangeMoney(-PRICE);
+    GAME::Scripts::BoardAdvisor::Instance()->ShowHint();
+}
+
+}  // namespace Quillmoor::Core::UI
