@@ -363,7 +363,8 @@ TEST_F(EmergencyTest, ASecondAreaIsCrossedInTwoSecondsAndWonAtOnceThere) {
 }
 
 TEST_F(EmergencyTest, StuckWithMovesLeftItWaitsWithNoneTheLevelFailsOnce) {
-    Start({"R1 R1 R1", "G1 B1 G1", "x  A  x"}, {}, 1);
+    // Blocked, but a move is left whose merge would open the lane: it waits for it.
+    Start({"x  x  x", "G1 B1 B1", "x  A  x"}, {}, 1);
     Engine::Log::Capture capture;
     BoardChanged();
     world.App().Step();

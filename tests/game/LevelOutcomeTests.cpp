@@ -38,6 +38,7 @@ using Quillmoor::Core::GameBrain;
 
 constexpr Vec2 RIGHT{60, 0};
 constexpr Vec2 DOWN{0, -60};  // down the screen: back, away from the front line
+constexpr Vec2 UP{0, 60};
 
 class LevelOutcomeTest : public ::testing::Test {
 protected:
@@ -284,8 +285,11 @@ TEST_F(LevelOutcomeTest, TheFailCardSaysWhyTheLevelWasLost) {
         const char* line;
     };
     const Case cases[] = {
-        {"no move left", {"R1 R1 R1", "G1 B2 G1", "x  A  x"}, 1, [this] { SwipeCar(0, 1, DOWN); },
+        // The blue pair's merge would have opened the lane.
+        {"no move left", {"x  x  x", "G1 B2 B2", "x  A  x"}, 1, [this] { SwipeCar(0, 1, UP); },
          "The ambulance\nis stuck!"},
+        // No swipe opens a lane: the search says so before the moves run out.
+        {"no way out", {"R1 R1 R1", "G1 B2 G1", "x  A  x"}, 2, [] {}, "No way out with 2 moves left"},
         {"a road car on the exit road", {"x  R1 x", "x  A  x"}, 10,
          [this] {
              DriveToTheFrontLine();

@@ -104,11 +104,12 @@ TEST_F(PlayTest, OpeningTheAmbulancesLaneWinsTheLevelAndNextMovesOn) {
 }
 
 TEST_F(PlayTest, SpendingTheLastMoveWithTheAmbulanceStuckLosesTheLevel) {
-    Start({"R1 R1 R1", "G1 B2 G1", "x  A  x"}, Json::object(), 1);
+    // The blue pair's merge would open the ambulance's lane; the green car's move does not.
+    Start({"x  x  x", "G1 B2 B2", "x  A  x"}, Json::object(), 1);
     SwipeCar(1, 1, {0, -60});  // B2 can't go back onto the ambulance: a bump, no move spent
     ASSERT_TRUE(Settle());
     EXPECT_STREQ(Quillmoor::Core::GameBrain::Instance()->GetStateBrain().CurrentState()->Name(), "GamePlayState");
-    SwipeCar(0, 1, {0, -60});  // G1 back into the free corner: the last move, and still no way
+    SwipeCar(0, 1, {0, 60});  // G1 up into the free corner: the last move; the ambulance turns in behind it, stuck
     ASSERT_TRUE(Settle());
     world.App().Step(2);
     EXPECT_STREQ(Quillmoor::Core::GameBrain::Instance()->GetStateBrain().CurrentState()->Name(), "LevelFailedState");

@@ -8,10 +8,12 @@
 #include <set>
 #include <string>
 
+#include "board/BoardAdvisor.h"
 #include "board/LevelSenario.h"
 #include "core/ErrorCard.h"
 #include "core/GameBoot.h"
 #include "core/GameBrain.h"
+#include "core/PrefsBrain.h"
 #include "engine/app/App.h"
 #include "engine/app/GlfwPlatform.h"
 #include "engine/prefs/Prefs.h"
@@ -21,7 +23,9 @@
 #include "support/Pixels.h"
 #include "support/TestSupport.h"
 #include "support/WindowApp.h"
+#include "ui/HintButton.h"
 #include "ui/UITemplate.h"
+#include "upgrade/MoneyBrain.h"
 
 namespace Quillmoor::Core {
 namespace {
@@ -156,7 +160,8 @@ TEST_F(ScreenTest, TheFailCardSaysWhyForEachCause) {
         FailCause cause;
         const char* name;
     };
-    for (const Case& c : {Case{FailCause::HitOnTheExitRoad, "road-car"}, Case{FailCause::ConeCartHit, "cone-cart"}}) {
+    for (const Case& c : {Case{FailCause::HitOnTheExitRoad, "road-car"}, Case{FailCause::ConeCartHit, "cone-cart"},
+                          Case{FailCause::NoWayLeft, "no-way"}}) {
         app->GetScene().FindObjectOfType<UI::UITemplate>()->RestartButton(true);
         Step(3);
         GameBrain::Instance()->FailLevel(c.cause);
@@ -164,6 +169,31 @@ TEST_F(ScreenTest, TheFailCardSaysWhyForEachCause) {
         Capture(std::string("fail-") + c.name);
         EXPECT_GT(DistinctColors(), 8);
     }
+}
+
+// A bought hint on a level past the tutorials: the finger and the frame over the car that the
+// winning plan swipes first, the button grey again while it shows.
+TEST_F(ScreenTest, TheHintPointsAtTheCarToSwipe) {
+    app->GetPrefs().SetInt(PrefsBrain::KEY_LEVELINDEX, 4);
+    app->GetPrefs().SetInt(PrefsBrain::KEY_LEVELNUM, 5);
+    app->GetPrefs().SetFloat(Money::MoneyBrain::MONEY_KEY, 200.0f);
+    BootGame(*app);
+    Step(3);
+    auto* advisor = GAME::Scripts::BoardAdvisor::Instance();
+    ASSERT_TRUE(advisor);
+    for (int i = 0; i < 300 && !advisor->CanHint(); ++i) Step(1);
+    ASSERT_TRUE(advisor->CanHint());
+    Step(2);  // the button takes its ready colour at its next update
+    Capture("hint-ready");
+    const Rgb ready = At(app->GetScene().Find("HintButton")->GetComponent<Engine::RectTransform>()->ScreenRect().Center() +
+                         Vec2{-45.0f, 0.0f});
+    EXPECT_GT(ready.r, 200) << "the ready button is yellow, not grey";
+    EXPECT_LT(ready.b, 120);
+    app->GetScene().FindObjectOfType<UI::HintButton>()->BuyHint();
+    Step(40);  // into the gesture: pressed and on its way
+    ASSERT_TRUE(advisor->HintShown());
+    Capture("hint-shown");
+    EXPECT_GT(DistinctColors(), 8);
 }
 
 // A landscape window: the board in the middle, the ground and the road going on to both sides

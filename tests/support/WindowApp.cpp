@@ -21,7 +21,10 @@ std::unique_ptr<Engine::App> OpenWindowApp(const std::string& title, const std::
     config.userDir = userDir;
     config.platform = std::move(platform);
     config.prefsBackend = std::make_unique<Engine::MemoryPrefsBackend>();
-    return std::make_unique<Engine::App>(std::move(config));
+    auto app = std::make_unique<Engine::App>(std::move(config));
+    // Its frames count as 1/60 s each; its slices of work are counted too, as in the headless app.
+    app->GetClock().SetCountedSlices(Engine::Clock::COUNTED_UNITS_PER_MICROSECOND);
+    return app;
 }
 
 }  // namespace TestSupport
