@@ -40,6 +40,9 @@ public:
     // Shows the ready hint; false when there is none.
     bool ShowHint();
     bool HintShown() const { return hintShown; }
+    // The swipe the finger shows, or null. The verdict it came from stays while it shows: every
+    // new search hides the hint first.
+    const Board::Swipe* ShownHint() const { return hintShown ? &verdict.Hint() : nullptr; }
     const Board::BoardVerdict& Verdict() const { return verdict; }
     // The trigger of the finger's gesture for a swipe in `direction`.
     static std::string GestureOf(Board::Coords direction);

@@ -54,6 +54,14 @@ bool BoardModel::AnyHeld(Coords a, Coords b) const {
     return held(a) || held(b);
 }
 
+void BoardModel::SetCells(const Cell* from) {
+    const int count = Area().columns * Area().rows;
+    for (int i = 0; i < count; ++i) {
+        cells[static_cast<size_t>(i)] = from[i];
+        if (from[i] == AMBULANCE) ambulance = {i % Area().columns, i / Area().columns};
+    }
+}
+
 void BoardModel::Place(Coords c, Cell cell) {
     cells[Slot(c)] = cell;
     if (cell == AMBULANCE) ambulance = c;

@@ -199,6 +199,11 @@ public:
     };
     StepSlots Step() const;
 
+    // The area's cells row by row (Area().columns * Area().rows of them), for searches that
+    // read and write positions whole.
+    const Cell* CellData() const { return cells.data(); }
+    void SetCells(const Cell* from);
+
     // Laying out and filling.
     void Place(Coords c, Cell cell);
     void SetMoves(int moves) { movesLeft = moves; }

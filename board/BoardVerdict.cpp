@@ -47,16 +47,21 @@ BoardVerdict::Verdict BoardVerdict::Run(size_t units) {
             case PlanSearch::State::Won: {
                 const BoardArea& area = start.Area();
                 const std::vector<Swipe>& plan = Plan();
-                hint = !plan.empty() && std::none_of(plan.begin(), plan.end(), [&](const Swipe& s) { return NearPatrol(area, s); });
+                hint = !plan.empty() && !search.Result().throughPatrol &&
+                       std::none_of(plan.begin(), plan.end(), [&](const Swipe& s) { return NearPatrol(area, s); });
                 verdict = Verdict::Winnable;
                 break;
             }
             case PlanSearch::State::Missed:
                 if (stage == Stage::Whole)
                     verdict = search.NoWayLeft() ? Verdict::NoWayLeft : Verdict::Undecided;
+                else if (stage == Stage::Narrow && !search.Result().whole)
+                    Begin(Stage::Wide);
+                // A beam that kept every layer whole has searched all there is to its rule.
+                else if (start.MovesLeft() <= PROOF_MOVES)
+                    Begin(Stage::Whole);
                 else
-                    // A beam that kept every layer whole has searched all there is to its rule.
-                    Begin(stage == Stage::Narrow && !search.Result().whole ? Stage::Wide : Stage::Whole);
+                    verdict = Verdict::Undecided;
                 break;
             case PlanSearch::State::GaveUp: verdict = Verdict::Undecided; break;
         }

@@ -5,8 +5,9 @@
 // included, for a plan or a proof that none wins. The game shows a hint from its plan and tells
 // the player when the board is lost; an undecided verdict says nothing.
 //
-// A hint never sends a car into, out of or along a cone cart's patrol: a car in motion there can
-// be hit. So a board that only a plan over a patrol wins is winnable, but has no hint.
+// A hint never sends a car into, out of or along a cone cart's patrol, nor the ambulance over
+// one: whatever moves there can be hit. So a board that only a plan over a patrol wins is
+// winnable, but has no hint.
 #include <cstddef>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     // The positions the whole search may meet before it gives up (bounds its memory: some 100
     // bytes each).
     static constexpr size_t PROOF_POSITIONS = 250000;
+    // The whole search runs only with this many moves left or fewer: with more, the positions
+    // within reach are far too many to search whole, and it would only give up after long work.
+    static constexpr int PROOF_MOVES = 8;
 
     // Starts on a settled position (nothing held, the ambulance waiting). Its shape must outlive
     // the search.
@@ -43,6 +47,9 @@ public:
     const Swipe& Hint() const { return Plan().front(); }
     // Units of work since Start.
     size_t Work() const { return work + search.Work(); }
+    // The whole search is running or gave the verdict: both beams missed (or the narrow one
+    // already searched all there is to the beams' rule).
+    bool SearchingWhole() const { return stage == Stage::Whole; }
     const PlanSearch& Search() const { return search; }
 
 private:

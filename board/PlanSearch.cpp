@@ -61,36 +61,31 @@ size_t StrideOf(const BoardShape& shape) {
 // key eight to a word, and for a given word each step is one-to-one, so two positions that
 // differ in one word only never share a key.
 uint64_t Canonical(const BoardModel& position, uint8_t* out, size_t stride) {
-    const int columns = position.Area().columns, rows = position.Area().rows;
+    const int count = position.Area().columns * position.Area().rows;
+    const Cell* cells = position.CellData();
     out[0] = static_cast<uint8_t>(position.AreaIndex());
-    uint64_t key = 0x243F6A8885A308D3ull ^ static_cast<uint64_t>(out[0]);
-    const auto mix = [&key](uint64_t word) {
-        key = (key ^ word) * 0x9E3779B97F4A7C15ull;
-        key ^= key >> 29;
-    };
+    uint8_t* canonical = out + 1;
     int rename[COLOUR_COUNT] = {-1, -1, -1, -1};
     int named = 0;
-    uint64_t word = 0;
-    int filled = 0;
-    uint8_t* cell = out + 1;
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns; ++x) {
-            Cell c = position.At({x, y});
-            if (IsCar(c)) {
-                int& colour = rename[CellColour(c)];
-                if (colour < 0) colour = named++;
-                c = CarCell(colour, CellLevel(c));
-            }
-            *cell++ = c;
-            word |= static_cast<uint64_t>(c) << (8 * filled);
-            if (++filled == 8) {
-                mix(word);
-                word = 0;
-                filled = 0;
-            }
+    for (int i = 0; i < count; ++i) {
+        const Cell c = cells[i];
+        if (!IsCar(c)) {
+            canonical[i] = c;
+            continue;
         }
-    if (filled > 0) mix(word);
-    std::fill(cell, out + stride, uint8_t{0});
+        int& colour = rename[CellColour(c)];
+        if (colour < 0) colour = named++;
+        canonical[i] = CarCell(colour, CellLevel(c));
+    }
+    std::fill(canonical + count, out + stride, uint8_t{0});
+    uint64_t key = 0x243F6A8885A308D3ull ^ static_cast<uint64_t>(out[0]);
+    for (int i = 0; i < count; i += 8) {
+        // The word's bytes in the order of the cells, whatever the machine's byte order.
+        uint64_t word = 0;
+        for (int j = 0; j < 8 && i + j < count; ++j) word |= static_cast<uint64_t>(canonical[i + j]) << (8 * j);
+        key = (key ^ word) * 0x9E3779B97F4A7C15ull;
+        key ^= key >> 29;
+    }
     return key;
 }
 
@@ -178,8 +173,7 @@ BoardModel PlanSearch::Rebuild(const std::vector<uint8_t>& from, uint32_t index)
     const uint8_t* cells = from.data() + static_cast<size_t>(index) * stride;
     const int area = cells[0];
     BoardModel position(start.Shape(), start.Ambulance(), start.MovesLeft() - depth, area);
-    const BoardArea& shape = position.Area();
-    for (int i = 0; i < shape.columns * shape.rows; ++i) position.Place({i % shape.columns, i / shape.columns}, cells[1 + i]);
+    position.SetCells(cells + 1);
     return position;
 }
 
@@ -292,7 +286,9 @@ void PlanSearch::Finish(State end) {
     result.whole = whole;
     result.positions = seen.Size();
     if (result.won) {
-        BoardModel replay = start;
+        // Played again from the start's cells alone, so that only the plan's own drives count.
+        BoardModel replay(start.Shape(), start.Ambulance(), start.MovesLeft(), start.AreaIndex());
+        replay.SetCells(start.CellData());
         for (const Swipe& s : result.swipes) replay.Play(s.at, s.direction);
         result.throughPatrol = replay.ThroughPatrol();
     }

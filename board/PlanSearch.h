@@ -44,24 +44,28 @@ bool NearPatrol(const BoardArea& area, Swipe swipe);
 template <typename Visit>
 size_t ForEachSpendingSwipeFrom(const BoardModel& from, size_t first, bool avoidPatrols, Visit&& visit) {
     const BoardArea& area = from.Area();
-    const size_t end = static_cast<size_t>(area.columns * area.rows) * 4;
+    const int columns = area.columns;
+    const size_t end = static_cast<size_t>(columns * area.rows) * 4;
+    if (first >= end) return end;
     BoardModel to = from;
-    for (size_t i = first; i < end; ++i) {
-        const int slot = static_cast<int>(i / 4);
-        const Coords at{slot % area.columns, slot / area.columns};
-        if (from.At(at) == EMPTY) {
-            i |= 3;
-            continue;
+    // Divided once: the loop below runs for every position a search expands.
+    int d = static_cast<int>(first % 4);
+    int x = static_cast<int>(first / 4) % columns;
+    for (int y = static_cast<int>(first / 4) / columns; y < area.rows; ++y, x = 0)
+        for (; x < columns; ++x, d = 0) {
+            if (from.At({x, y}) == EMPTY) continue;
+            for (; d < 4; ++d) {
+                const Swipe swipe{{x, y}, DIRECTIONS[d]};
+                if (avoidPatrols && NearPatrol(area, swipe)) continue;
+                const SwipeOutcome outcome = to.Play(swipe.at, swipe.direction);
+                // A bump or a refused swipe changes nothing and spends no move: the copy serves
+                // the next swipe as it is.
+                if (outcome != SwipeOutcome::Move && outcome != SwipeOutcome::Merge && outcome != SwipeOutcome::Vanish)
+                    continue;
+                if (visit(swipe, static_cast<const BoardModel&>(to))) return static_cast<size_t>((y * columns + x) * 4 + d + 1);
+                to = from;
+            }
         }
-        const Swipe swipe{at, DIRECTIONS[i % 4]};
-        if (avoidPatrols && NearPatrol(area, swipe)) continue;
-        const SwipeOutcome outcome = to.Play(swipe.at, swipe.direction);
-        // A bump or a refused swipe changes nothing and spends no move: the copy serves the
-        // next swipe as it is.
-        if (outcome != SwipeOutcome::Move && outcome != SwipeOutcome::Merge && outcome != SwipeOutcome::Vanish) continue;
-        if (visit(swipe, static_cast<const BoardModel&>(to))) return i + 1;
-        to = from;
-    }
     return end;
 }
 
@@ -110,7 +114,7 @@ struct Plan {
     // the swipes searched.
     bool whole = false;
     std::vector<Swipe> swipes;
-    // The ambulance drives over a patrol slot on the way.
+    // The ambulance drives over a patrol slot on the way (from the start on).
     bool throughPatrol = false;
     size_t positions = 0;
 };

@@ -1,6 +1,7 @@
 // BrowserStatus: what the page may ask the running game, for its browser tests: the state, the
-// level, the move counter, the balance, when the first gameplay frame was drawn, and every slot of
-// the current area with its car and where that car shows on the canvas. Browser builds only.
+// level, the move counter, the balance, when the first gameplay frame was drawn, every slot of the
+// current area with its car and where that car shows on the canvas, and the hint: whether it can
+// be bought, the swipe its finger shows and where its button is. Browser builds only.
 // It only reads: asking never changes the game, its store or its frame.
 //
 //   SgGameStatus()      the status as one JSON text, valid until the next call; {"started": false}
@@ -14,14 +15,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/BoardAdvisor.h"
 #include "board/ICar.h"
 #include "board/LevelSenario.h"
 #include "core/GameBrain.h"
 #include "core/LevelBrain.h"
 #include "core/PrefsBrain.h"
+#include "engine/app/App.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/HintButton.h"
 #include "upgrade/MoneyBrain.h"
 
 namespace {
@@ -50,14 +55,18 @@ CssSize CanvasCssSize() {
     return size;
 }
 
-// A world point in CSS pixels from the canvas's top-left; the camera gives framebuffer pixels
-// from the bottom-left.
-Json CssPoint(const Engine::Camera& camera, const Engine::Vec3& world, CssSize css) {
+// A framebuffer pixel (from the bottom-left, as the camera and the UI give them) in CSS pixels
+// from the canvas's top-left.
+Json CssPixel(float x, float y, CssSize css) {
     const Engine::Vec2i framebuffer = Engine::Camera::Viewport();
-    const Engine::Vec3 pixel = camera.WorldToScreenPoint(world + Engine::Vec3(0.0f, CAR_POINT_HEIGHT, 0.0f));
     const double sx = css.width / std::max(1, framebuffer.x);
     const double sy = css.height / std::max(1, framebuffer.y);
-    return {{"x", pixel.x * sx}, {"y", (framebuffer.y - pixel.y) * sy}};
+    return {{"x", x * sx}, {"y", (framebuffer.y - y) * sy}};
+}
+
+Json CssPoint(const Engine::Camera& camera, const Engine::Vec3& world, CssSize css) {
+    const Engine::Vec3 pixel = camera.WorldToScreenPoint(world + Engine::Vec3(0.0f, CAR_POINT_HEIGHT, 0.0f));
+    return CssPixel(pixel.x, pixel.y, css);
 }
 
 // The player can swipe a car whose collider the pointer's ray can hit and that no action holds.
@@ -94,6 +103,26 @@ Json Slots(CssSize css) {
     return slots;
 }
 
+Json CoordsJson(GAME::Board::Coords c) { return {{"x", c.x}, {"y", c.y}}; }
+
+// The hint as the player sees it: whether its button takes a tap, the swipe the finger shows
+// (slot coordinates, as in "slots"), and the button's drawn centre.
+Json Hint(CssSize css) {
+    const auto* advisor = GAME::Scripts::BoardAdvisor::Instance();
+    const auto* button = Engine::App::Current().GetScene().FindObjectOfType<Quillmoor::Core::UI::HintButton>();
+    const GAME::Board::Swipe* shown = advisor ? advisor->ShownHint() : nullptr;
+    Json hint = {{"ready", button && button->Ready()}, {"shown", shown != nullptr},
+                 {"at", shown ? CoordsJson(shown->at) : Json(nullptr)},
+                 {"direction", shown ? CoordsJson(shown->direction) : Json(nullptr)}, {"button", nullptr}};
+    if (const auto* rect = button ? button->GetObject().GetComponent<Engine::RectTransform>() : nullptr) {
+        Engine::Vec2 corners[4];
+        rect->ScreenCorners(corners);
+        const Engine::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+        hint["button"] = CssPixel(centre.x, centre.y, css);
+    }
+    return hint;
+}
+
 }  // namespace
 
 extern "C" {
@@ -119,6 +148,7 @@ EMSCRIPTEN_KEEPALIVE const char* SgGameStatus() {
     const CssSize css = CanvasCssSize();
     status["canvas"] = {{"width", css.width}, {"height", css.height}};
     status["slots"] = Slots(css);
+    status["hint"] = Hint(css);
     text = status.dump();
     return text.c_str();
 }

@@ -1,9 +1,9 @@
 // The browser build played in headless Chromium: the page loads clean and draws, swipes by mouse
-// and by touch play moves, a merge pays, the store outlives a reload, a lost graphics context
-// brings the game back, a dense screen draws at a lower pixel ratio with its UI in place, and the
-// page installs, plays offline and takes a new build. The game's status hook (Module.gameStatus)
-// says what the board holds and where its cars are, so every wait polls a condition with a
-// timeout.
+// and by touch play moves, a merge pays, a hint bought on a phone points at a swipe that plays on,
+// the store outlives a reload, a lost graphics context brings the game back, a dense screen draws
+// at a lower pixel ratio with its UI in place, and the page installs, plays offline and takes a
+// new build. The game's status hook (Module.gameStatus) says what the board holds, where its cars
+// are and what the hint shows, so every wait polls a condition with a timeout.
 //
 //   node BrowserTests.mjs [web build folder]     (default: ../../build/web)
 //
@@ -35,6 +35,9 @@ const CHROMIUM_ARGS = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"]
 
 const STORE_KEY = "siren-grid.prefs";
 const MERGE_REWARD = 30;
+const HINT_PRICE = 60;
+// A phone of device pixel ratio 3 in portrait, played by touch.
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 // Slow machines render the CPU's WebGL at a few frames a second; waits are generous, and each
 // one ends as soon as its condition holds.
 const LOAD_TIMEOUT = 60_000;
@@ -459,8 +462,7 @@ describe("a stored game on a level without a tutorial", () => {
 describe("a phone", () => {
   let page, context, problems;
   before(async () => ({ page, context, problems } = await OpenPage({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-    storageState: SeededStore({ levelIndex: 3, levelNumber: 4, balance: 0 }),
+    ...PHONE, storageState: SeededStore({ levelIndex: 3, levelNumber: 4, balance: 0 }),
   })));
   after(() => context.close());
 
@@ -477,6 +479,53 @@ describe("a phone", () => {
     await WaitForStatus(page, "the car in its new slot", (s) => SlotAt(s, to.x, to.y).car?.color === from.car.color);
     await Frames(page, 2);
     await Screenshot(page, "phone.png");
+    assert.deepEqual(problems, []);
+  });
+});
+
+describe("a hint on a phone", () => {
+  const SEED = { levelIndex: 3, levelNumber: 4, balance: 2 * HINT_PRICE + 10 };
+  let page, context, problems;
+  before(async () => ({ page, context, problems } = await OpenPage({ ...PHONE, storageState: SeededStore(SEED) })));
+  after(() => context.close());
+
+  it("is bought for its price by a tap, shows the plan's first swipe over its car, and that swipe by touch plays on", async () => {
+    await LoadGame(page);
+    await WaitForSteadyBoard(page, "the board at rest", BoardAtRest);
+    const ready = await WaitForStatus(page, "the hint button to take a tap", (s) => BoardAtRest(s) && s.hint.ready);
+    assert.equal(ready.levelName, "Level_4");
+    assert.equal(ready.balance, SEED.balance);
+    assert.deepEqual({ shown: ready.hint.shown, at: ready.hint.at, direction: ready.hint.direction },
+      { shown: false, at: null, direction: null });
+
+    const origin = await CanvasOrigin(page);
+    await page.touchscreen.tap(origin.x + ready.hint.button.x, origin.y + ready.hint.button.y);
+    const shown = await WaitForStatus(page, "the hint to show", (s) => s.hint.shown);
+    assert.equal(shown.balance, SEED.balance - HINT_PRICE);
+    assert.equal(shown.moves, ready.moves);
+    assert.equal(shown.hint.ready, false, "a shown hint could be bought again");
+    const { at, direction } = shown.hint;
+    assert.equal(Math.abs(direction.x) + Math.abs(direction.y), 1, `direction ${JSON.stringify(direction)}`);
+    const from = SlotAt(shown, at.x, at.y);
+    const to = SlotAt(shown, at.x + direction.x, at.y + direction.y);
+    assert.ok(from && IsSwipeable(from), `the hint points at ${JSON.stringify(from)}`);
+    assert.ok(to, `the hint swipes off the board from ${at.x},${at.y}`);
+    // Half a second into its 1.6 s loop the finger is up, halfway along its swipe.
+    await Sleep(500);
+    await Frames(page, 2);
+    await Screenshot(page, "phone-hint.png");
+
+    const cdp = await context.newCDPSession(page);
+    await TouchSwipe(page, cdp, from, to);
+    const moved = await WaitForStatus(page, "the hinted move to be counted", (s) => s.moves !== shown.moves);
+    assert.equal(moved.moves, shown.moves - 1);
+    // The advisor sees the spent move in its next frame.
+    await Frames(page, 2);
+    assert.equal((await Status(page)).hint.shown, false, "the hint still shows after its car was swiped");
+    // The plan goes on winning: the level is won, or the advisor finds the next hint.
+    const next = await WaitForStatus(page, "the win or the next hint",
+      (s) => s.state === "LevelSuccessState" || (BoardAtRest(s) && s.hint.ready));
+    assert.ok(next.balance >= SEED.balance - HINT_PRICE, `balance ${next.balance}`);
     assert.deepEqual(problems, []);
   });
 });

@@ -318,6 +318,19 @@ TEST_F(LevelOutcomeTest, TheFailCardSaysWhyTheLevelWasLost) {
     }
 }
 
+// The one move left would open the lane, but the ambulance crossing into the second lot waits
+// there for a change of the board that no move is left to make: the board is lost before the
+// move, once, and the card says so (the ambulance no longer stands waiting for ever).
+TEST_F(LevelOutcomeTest, AWayThatEndsInTheSecondLotWithNoMoveLeftIsToldLost) {
+    Start({{"x  R1 x", "x  A  x"}, {"x  x  x", "x  x  x"}}, 1);
+    ASSERT_TRUE(App().StepUntil([&] { return std::string(State()) == "LevelFailedState"; }, 60));
+    App().StepSeconds(1.0);
+    EXPECT_EQ(Reported(Engine::ProgressionStatus::Fail), 1);
+    EXPECT_EQ(Reported(Engine::ProgressionStatus::Complete), 0);
+    EXPECT_EQ(App().GetScene().FindObjectOfType<Quillmoor::Core::UI::UITemplate>()->failReason->text,
+              "No way out with 1 move left");
+}
+
 TEST_F(LevelOutcomeTest, AVanishingPairThatOpensTheLaneWithTheLastMoveLetsTheAmbulanceThrough) {
     Start({{"x  x  x", "R4 R4 G2", "G2 A  G3"}}, 1);
     SwipeCar(0, 1, RIGHT);  // the pair vanishes; the second one stood in the ambulance's lane

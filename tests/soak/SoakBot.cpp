@@ -12,6 +12,8 @@
 
 #include "board/CarSlot.h"
 #include "board/LevelSenario.h"
+#include "board/TutorialBrain.h"
+#include "board/TutorialBrain2.h"
 #include "core/GameBrain.h"
 #include "core/GlobalSettingsHolder.h"
 #include "core/LevelBrain.h"
@@ -25,6 +27,7 @@
 #include "engine/time/WallClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/HintButton.h"
 #include "ui/UITemplate.h"
 #include "upgrade/MoneyBrain.h"
 #include "upgrade/UpgradeBrain.h"
@@ -156,6 +159,39 @@ std::string SlotName(const CarSlot& slot) {
     return Coords(slot.myCoords) + (first ? " of the first area" : " of the second area");
 }
 
+using GAME::Board::BoardModel;
+using GAME::Board::BoardShape;
+
+bool SameShape(const BoardShape& a, const BoardShape& b) {
+    if (a.areaCount != b.areaCount) return false;
+    for (size_t i = 0; i < static_cast<size_t>(a.areaCount); ++i) {
+        const GAME::Board::BoardArea& x = a.areas[i];
+        const GAME::Board::BoardArea& y = b.areas[i];
+        if (x.columns != y.columns || x.rows != y.rows || x.flags != y.flags || x.cells != y.cells) return false;
+    }
+    return true;
+}
+
+// The position's cells, moves and area laid out again on `shape`, a copy of its own shape.
+BoardModel RebuildOn(const BoardShape& shape, const BoardModel& position) {
+    BoardModel copy(shape, position.Ambulance(), position.MovesLeft(), position.AreaIndex());
+    copy.SetCells(position.CellData());
+    return copy;
+}
+
+// What tells two settled positions apart: the shape they stand on, the area in play, the moves
+// left and the cells.
+std::string SettledKey(const BoardShape* shape, const BoardModel& position) {
+    std::string key(reinterpret_cast<const char*>(&shape), sizeof shape);
+    key += static_cast<char>(position.AreaIndex());
+    const int32_t moves = position.MovesLeft();
+    key.append(reinterpret_cast<const char*>(&moves), sizeof moves);
+    const GAME::Board::BoardArea& area = position.Area();
+    for (int y = 0; y < area.rows; ++y)
+        for (int x = 0; x < area.columns; ++x) key += static_cast<char>(position.At({x, y}));
+    return key;
+}
+
 }  // namespace
 
 // One hold of the board, slot or car, and since when it has held.
@@ -277,6 +313,9 @@ void SoakBot::Step() {
             case PointerStep::Release:
                 if (const UpgradeBrain* city = UpgradeBrain::Instance())
                     purchaseThisFrame = IsBuyButton(city->buildButton, step.at) || IsBuyButton(city->vehicleButton, step.at);
+                // The hint is bought on the board's HUD.
+                if (const auto* hint = world.App().GetScene().FindObjectOfType<Quillmoor::Core::UI::HintButton>())
+                    purchaseThisFrame = purchaseThisFrame || IsBuyButton(hint->button, step.at);
                 headless.Release(step.at);
                 break;
             case PointerStep::Idle: break;
@@ -554,6 +593,7 @@ void SoakBot::CheckFrame() {
     CheckProgress();
     CheckMoney();
     CheckBoard();
+    RecordSettled();
 }
 
 void SoakBot::CheckProgress() {
@@ -700,6 +740,28 @@ void SoakBot::CheckBoard() {
     const AmbulanceState ambulance = model.GetAmbulanceState();
     if (ambulances == 0 && (ambulance == AmbulanceState::Waiting || ambulance == AmbulanceState::Stepping))
         AddBreak("the ambulance stands in no slot of the board");
+}
+
+// A settled position of the board in play, new among those kept, is kept; the oldest goes past
+// SETTLED_KEPT.
+void SoakBot::RecordSettled() {
+    const LevelSenario* senario = LevelSenario::Instance();
+    if (!senario || !senario->Live().LaidOut()) return;
+    const BoardModel& model = senario->Live().Model();
+    if (model.Decided() || !model.Settled()) return;
+    if (!settledShape || !SameShape(*settledShape, senario->Live().Shape()))
+        settledShape = std::make_shared<const BoardShape>(senario->Live().Shape());
+    std::string key = SettledKey(settledShape.get(), model);
+    if (settledKeys.count(key)) return;
+    // A tutorial's board is its script's, not a player's.
+    const Engine::Scene& scene = world.App().GetScene();
+    if (scene.FindObjectOfType<GAME::Scripts::TutorialBrain>() || scene.FindObjectOfType<GAME::Scripts::TutorialBrain2>()) return;
+    settled.push_back({settledShape, RebuildOn(*settledShape, model), LevelBrain::Instance() ? PrefsBrain::LevelNumber() : 0});
+    settledKeys.insert(std::move(key));
+    if (settled.size() <= SETTLED_KEPT) return;
+    const SettledPosition& oldest = settled.front();
+    settledKeys.erase(SettledKey(oldest.shape.get(), oldest.model));
+    settled.pop_front();
 }
 
 // --- The report -------------------------------------------------------------------------------------

@@ -23,12 +23,16 @@
 //   sound    no loop of a level (the drive-off's siren) plays over the end panels or into the next play
 //   money    the balance is finite and falls only in a frame that bought something, never below 0
 //   store    the level index points into the level list; a relaunch reads back what was stored
+//
+// It also keeps the settled positions it meets (see SettledPositions), for tests that hold the
+// board's verdict against positions a player really leaves behind.
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "board/BoardModel.h"
@@ -44,6 +48,15 @@ struct Break {
     int level = 0;  // the level number the player sees
     std::string message;
     std::string board;  // the board at the break, a line per slot in use
+};
+
+// A position of the board in play at rest: nothing held, the ambulance waiting with no search
+// asked for, the level undecided and no tutorial running. It owns a copy of its level's shape,
+// which `model` points at: the level's own shape dies with the level.
+struct SettledPosition {
+    std::shared_ptr<const GAME::Board::BoardShape> shape;
+    GAME::Board::BoardModel model;
+    int level = 0;  // the level number the player sees
 };
 
 struct Figures {
@@ -77,6 +90,10 @@ public:
     uint64_t FirstKeptAction() const { return actionsDropped; }
     // The last `count` lines of the action log, one per line.
     std::string LogTail(size_t count) const;
+    // The distinct settled positions met so far, oldest first; only the last SETTLED_KEPT, so
+    // that the bot's memory stays flat.
+    static constexpr size_t SETTLED_KEPT = 2000;
+    const std::deque<SettledPosition>& SettledPositions() const { return settled; }
     // The state and the board (every slot that holds a car or is busy, and loose cars).
     std::string DescribeBoard() const;
     // The run as text: a header line ("soak seed S start I levels N from K", K the number of the
@@ -118,6 +135,7 @@ private:
     void CheckProgress();
     void CheckDecidedScreen();
     void CheckMoney();
+    void RecordSettled();
     std::map<std::string, std::string> StoredValues() const;
 
     // --- the bot's own generator (a fixed mapping, the same on every library)
@@ -157,6 +175,12 @@ private:
     Engine::Ref<GAME::Scripts::LevelSenario> watchedBoard;
     GAME::Board::Outcome boardOutcome = GAME::Board::Outcome::Undecided;
     std::map<int, HoldWatch> holdWatches;
+
+    std::deque<SettledPosition> settled;
+    // The copy of the shape of the level in play that its positions share.
+    std::shared_ptr<const GAME::Board::BoardShape> settledShape;
+    // The kept positions' bytes (their shape's address, area, moves and cells), one each.
+    std::unordered_set<std::string> settledKeys;
 };
 
 }  // namespace Soak

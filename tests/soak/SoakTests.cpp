@@ -1,13 +1,20 @@
 // The soak bot on the shipped campaign: long seeded runs that must end without an invariant
-// break, the same seed giving the same run, and the short runs that broke the game before the
-// faults they found were mended. A failure prints the seed, the break, the board and the last
-// actions; `scripts/soak --replay` with the written log plays it again.
+// break, the same seed giving the same run, the short runs that broke the game before the
+// faults they found were mended, and the board's verdict held against the positions the bot
+// left behind. A failure prints the seed, the break, the board and the last actions;
+// `scripts/soak --replay` with the written log plays it again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "board/BoardModel.h"
+#include "board/BoardVerdict.h"
 #include "engine/core/Log.h"
 #include "tests/soak/SoakBot.h"
 
@@ -25,10 +32,9 @@ struct SoakCase {
     uint64_t frames = 0;  // a limit, a little past where the fault showed (0: none)
 };
 
-// Plays the case and fails with everything needed to replay it.
-void Soak(const SoakCase& c) {
+// Plays the case on the bot and fails with everything needed to replay it.
+void Soak(const SoakCase& c, Soak::SoakBot& bot) {
     Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
-    Soak::SoakBot bot(c.seed, c.start);
     if (bot.Run(c.levels, c.frames)) return;
     const std::string file = "soak-" + std::to_string(c.seed) + ".log";
     std::ofstream(file) << bot.Report(c.levels);
@@ -37,6 +43,11 @@ void Soak(const SoakCase& c) {
                   << b.level << ": " << b.message << "\n"
                   << b.board << "last actions:\n"
                   << bot.LogTail(50) << "whole log: " << file;
+}
+
+void Soak(const SoakCase& c) {
+    Soak::SoakBot bot(c.seed, c.start);
+    Soak(c, bot);
 }
 
 // Several seeds, each from another point of the campaign, SG_SOAK_LEVELS decided levels in all.
@@ -87,6 +98,101 @@ TEST(Soak, TheRunsThatFoundAFaultPlayThrough) {
         {"a bump's end freed the ambulance in the middle of a drive", 21, 0, 50, 41500},
     };
     for (const SoakCase& c : cases) Soak(c);
+}
+
+using GAME::Board::BoardModel;
+using GAME::Board::BoardVerdict;
+
+// What tells positions apart here: the area in play, the ambulance's state, the moves left and
+// every cell as it is (no colour renamed).
+std::string RawKey(const BoardModel& position) {
+    std::string key{static_cast<char>(position.AreaIndex()), static_cast<char>(position.GetAmbulanceState()),
+                    static_cast<char>(position.MovesLeft())};
+    const GAME::Board::BoardArea& area = position.Area();
+    for (int y = 0; y < area.rows; ++y)
+        for (int x = 0; x < area.columns; ++x) key += static_cast<char>(position.At({x, y}));
+    return key;
+}
+
+// Whether some swipes within the moves left win: depth first over every swipe of every slot
+// that spends a move, each position searched once (`searched` keeps the ones that do not win).
+// It shares nothing with the plan search on purpose (no renamed colours, no dropped positions,
+// no beam), so that a proof that no plan wins is held against a search that takes no shortcut.
+bool SomeSwipesWin(const BoardModel& position, std::set<std::string>& searched) {
+    if (position.GetOutcome() == GAME::Board::Outcome::Won) return true;
+    if (position.Decided() || position.MovesLeft() == 0 || !searched.insert(RawKey(position)).second) return false;
+    const GAME::Board::BoardArea& area = position.Area();
+    for (int y = 0; y < area.rows; ++y)
+        for (int x = 0; x < area.columns; ++x)
+            for (const GAME::Board::Coords direction : GAME::Board::DIRECTIONS) {
+                BoardModel next = position;
+                const GAME::Board::SwipeOutcome outcome = next.Play({x, y}, direction);
+                const bool spent = outcome == GAME::Board::SwipeOutcome::Move || outcome == GAME::Board::SwipeOutcome::Merge ||
+                                   outcome == GAME::Board::SwipeOutcome::Vanish;
+                if (spent && SomeSwipesWin(next, searched)) return true;
+            }
+    return false;
+}
+
+std::string Describe(const Soak::SettledPosition& p) {
+    const BoardModel& position = p.model;
+    std::string text = "level " + std::to_string(p.level) + ", area " + std::to_string(position.AreaIndex()) + ", " +
+                       std::to_string(position.MovesLeft()) + " moves left (cell codes, front line first):\n";
+    const GAME::Board::BoardArea& area = position.Area();
+    for (int y = 0; y < area.rows; ++y) {
+        for (int x = 0; x < area.columns; ++x) {
+            char code[8];
+            std::snprintf(code, sizeof code, " %3d", position.At({x, y}));
+            text += code;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// The verdict of every settled position the bot met with few moves left: a board it calls lost
+// has no winning swipes by an exhaustive search of its own, and a winnable board's plan wins.
+TEST(Soak, TheVerdictsOfPositionsMetInPlayHold) {
+    constexpr int MOST_MOVES_LEFT = 8;
+    // From the early lots, the middle of the campaign (second lots) and its largest boards.
+    const SoakCase runs[] = {
+        {"verdicts", 3001, 10, std::max(2, SG_SOAK_LEVELS / 60)},
+        {"verdicts", 3002, 60, std::max(2, SG_SOAK_LEVELS / 60)},
+        {"verdicts", 3003, 125, std::max(2, SG_SOAK_LEVELS / 60)},
+    };
+    int positions = 0, noWayLeft = 0, winnable = 0, undecided = 0;
+    for (const SoakCase& run : runs) {
+        Soak::SoakBot bot(run.seed, run.start);
+        Soak(run, bot);
+        for (const Soak::SettledPosition& p : bot.SettledPositions()) {
+            if (p.model.MovesLeft() > MOST_MOVES_LEFT) continue;
+            ++positions;
+            BoardVerdict verdict;
+            verdict.Start(p.model);
+            switch (verdict.Run(std::numeric_limits<size_t>::max())) {
+                case BoardVerdict::Verdict::NoWayLeft: {
+                    ++noWayLeft;
+                    std::set<std::string> searched;
+                    EXPECT_FALSE(SomeSwipesWin(p.model, searched))
+                        << "seed " << run.seed << ": called lost, but swipes win it: " << Describe(p);
+                    break;
+                }
+                case BoardVerdict::Verdict::Winnable: {
+                    ++winnable;
+                    BoardModel replay = p.model;
+                    for (const GAME::Board::Swipe& s : verdict.Plan()) replay.Play(s.at, s.direction);
+                    EXPECT_EQ(replay.GetOutcome(), GAME::Board::Outcome::Won)
+                        << "seed " << run.seed << ": the plan does not win: " << Describe(p);
+                    break;
+                }
+                default: ++undecided; break;
+            }
+        }
+    }
+    std::printf("verdicts of %d settled positions with up to %d moves left: %d no way left (each searched again), "
+                "%d winnable (each plan replayed), %d undecided\n",
+                positions, MOST_MOVES_LEFT, noWayLeft, winnable, undecided);
+    EXPECT_GT(noWayLeft, 0) << "no lost position was met: the check checked nothing";
 }
 
 }  // namespace
