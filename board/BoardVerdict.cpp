@@ -17,6 +17,7 @@ SearchOptions BoardVerdict::OptionsFor(Stage stage) {
             break;
         case Stage::Whole: options = SearchOptions::Proof(PROOF_POSITIONS); break;
     }
+    options.keepTable = true;
     return options;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace GAME::Board {
 
@@ -149,17 +150,18 @@ void PlanSearch::Start(const BoardModel& from, const SearchOptions& searchOption
     work = 0;
     expandingNode = NONE;
     result = Plan{};
-    steps.assign(1, Step{});
+    steps.assign(1, Step{});  // the start
     layer.clear();
     next.clear();
     children.clear();
     best.clear();
-    layerCells.assign(stride, 0);
-    nextCells.clear();
+    layerCells.Reset(stride);
+    nextCells.Reset(stride);
     scratch.assign(stride, 0);
-    seen.Reset(options.exactPositions, stride);
-    seen.Insert(Canonical(from, layerCells.data(), stride), layerCells.data());
-    layer.push_back({0, 0});
+    seen.Reset(options.exactPositions, stride, options.keepTable);
+    uint32_t entry = 0;
+    seen.Insert(Canonical(from, scratch.data(), stride), scratch.data(), &entry);
+    layer.push_back({options.exactPositions ? entry : layerCells.Add(scratch.data()), 0});
     state = State::Running;
     if (from.GetOutcome() == Outcome::Won) {
         Finish(State::Won);
@@ -169,8 +171,11 @@ void PlanSearch::Start(const BoardModel& from, const SearchOptions& searchOption
     }
 }
 
-BoardModel PlanSearch::Rebuild(const std::vector<uint8_t>& from, uint32_t index) const {
-    const uint8_t* cells = from.data() + static_cast<size_t>(index) * stride;
+const uint8_t* PlanSearch::CellsOf(const Node& of) const {
+    return options.exactPositions ? seen.Cells(of.cells) : layerCells.At(of.cells);
+}
+
+BoardModel PlanSearch::Rebuild(const uint8_t* cells) const {
     const int area = cells[0];
     BoardModel position(start.Shape(), start.Ambulance(), start.MovesLeft() - depth, area);
     position.SetCells(cells + 1);
@@ -186,13 +191,13 @@ PlanSearch::State PlanSearch::Run(size_t units) {
                 const uint32_t index = beamed ? best[carried] : static_cast<uint32_t>(carried);
                 const Child& child = children[index];
                 steps.push_back({layer[static_cast<size_t>(child.parent)].step, child.swipe});
-                next.push_back({index, static_cast<int32_t>(steps.size() - 1)});
+                next.push_back({child.cells, static_cast<int32_t>(steps.size() - 1)});
             }
             if (carried < kept) break;
             layer.swap(next);
             next.clear();
-            layerCells.swap(nextCells);
-            nextCells.clear();
+            std::swap(layerCells, nextCells);
+            nextCells.Reset(stride);
             children.clear();
             best.clear();
             ++depth;
@@ -208,7 +213,7 @@ PlanSearch::State PlanSearch::Run(size_t units) {
             continue;
         }
         if (expandingNode != node) {
-            expanding = Rebuild(layerCells, layer[node].cells);
+            expanding = Rebuild(CellsOf(layer[node]));
             expandingNode = node;
             --budget;
             ++work;
@@ -241,15 +246,16 @@ void PlanSearch::Visit(const Swipe& played, const BoardModel& after) {
     // With no move left nothing more wins from here.
     if (DeadEnd(after) || after.MovesLeft() == 0) return;
     if (options.dropHopeless && after.MovesLeft() < FewestSwipesToWin(after)) return;
-    if (!seen.Insert(Canonical(after, scratch.data(), stride), scratch.data())) return;
+    uint32_t entry = 0;
+    if (!seen.Insert(Canonical(after, scratch.data(), stride), scratch.data(), &entry)) return;
     if (options.maxPositions > 0 && seen.Size() > options.maxPositions) {
         Finish(State::GaveUp);
         return;
     }
     const uint32_t index = static_cast<uint32_t>(children.size());
     const bool mayBeam = options.exactLayer != std::numeric_limits<size_t>::max();
-    children.push_back({static_cast<int32_t>(node), played, mayBeam ? Promise(after) : 0});
-    nextCells.insert(nextCells.end(), scratch.begin(), scratch.end());
+    children.push_back({static_cast<int32_t>(node), played, mayBeam ? Promise(after) : 0,
+                        options.exactPositions ? entry : nextCells.Add(scratch.data())});
     if (!mayBeam || options.beamWidth == 0) return;
     // The beam's candidates so far, the worst on top: a better child takes its place.
     const auto better = [this](uint32_t a, uint32_t b) {
@@ -299,9 +305,9 @@ bool PlanSearch::NoWayLeft() const {
 }
 
 size_t PlanSearch::Bytes() const {
-    return seen.Bytes() + steps.capacity() * sizeof(Step) + (layer.capacity() + next.capacity()) * sizeof(Node) +
-           children.capacity() * sizeof(Child) + best.capacity() * sizeof(uint32_t) + layerCells.capacity() +
-           nextCells.capacity() + scratch.capacity();
+    return seen.Bytes() + steps.size() * sizeof(Step) + (layer.size() + next.size()) * sizeof(Node) +
+           children.size() * sizeof(Child) + best.capacity() * sizeof(uint32_t) + layerCells.Bytes() + nextCells.Bytes() +
+           scratch.capacity();
 }
 
 Plan FindPlan(const BoardModel& start, const SearchOptions& options) {

@@ -16,11 +16,13 @@
 // Sections: swipes, keys and scores; options and results; the search.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <vector>
 
 #include "board/BoardModel.h"
 #include "board/PositionSet.h"
+#include "board/PositionStore.h"
 
 namespace GAME::Board {
 
@@ -103,6 +105,10 @@ struct SearchOptions {
     // The search gives up once it has met this many positions (0: never): neither a plan nor a
     // proof. Bounds the memory of a search of the board in play.
     size_t maxPositions = 0;
+    // The search keeps the table of positions met as large as it grew for the searches after
+    // (see PositionSet): one search after another on the board in play never stops a slice to
+    // grow it again.
+    bool keepTable = false;
 
     // What the lost-board proof searches with: everything, whole, exactly.
     static SearchOptions Proof(size_t maxPositions);
@@ -155,23 +161,27 @@ private:
         int32_t parent = -1;
         Swipe swipe;
     };
-    // A position of a layer: its cells in `layerCells` and the step that reached it.
+    // A position of a layer: its cells (in `seen` when it is exact, else in `layerCells`) and the
+    // step that reached it.
     struct Node {
         uint32_t cells = 0;
         int32_t step = 0;
     };
     // A new position one swipe on from the layer: its parent (in the layer), the swipe, its
-    // promise for the beam, its cells in `nextCells`.
+    // promise for the beam, its cells (in `seen` when it is exact, else in `nextCells`).
     struct Child {
         int32_t parent = 0;
         Swipe swipe;
         int promise = 0;
+        uint32_t cells = 0;
     };
     enum class Phase : uint8_t { Expand, Carry };
     static constexpr size_t NONE = std::numeric_limits<size_t>::max();
 
     // The position of the layer's node, rebuilt from its cells.
-    BoardModel Rebuild(const std::vector<uint8_t>& from, uint32_t index) const;
+    BoardModel Rebuild(const uint8_t* cells) const;
+    // A node's cells.
+    const uint8_t* CellsOf(const Node& node) const;
     void Visit(const Swipe& swipe, const BoardModel& after);
     void EndLayer();
     void Finish(State end);
@@ -193,14 +203,15 @@ private:
     BoardModel expanding;  // the node being expanded
     Plan result;
 
-    std::vector<Step> steps;
-    std::vector<Node> layer;
-    std::vector<Node> next;
-    std::vector<Child> children;
+    // Deques and stores grow without moving what they hold: a slice never stops to copy them.
+    std::deque<Step> steps;
+    std::deque<Node> layer;
+    std::deque<Node> next;
+    std::deque<Child> children;
     // The children kept by the beam (indices into `children`), as a heap while the layer grows.
     std::vector<uint32_t> best;
-    std::vector<uint8_t> layerCells;
-    std::vector<uint8_t> nextCells;
+    PositionStore layerCells;
+    PositionStore nextCells;
     std::vector<uint8_t> scratch;
     PositionSet seen;
 };

@@ -165,7 +165,7 @@ TEST(PositionSet, OnlyTheExactSetTellsPositionsOfOneKeyApart) {
         for (const bool exact : {true, false}) {
             SCOPED_TRACE(std::string(exact ? "exact" : "keyed") + ", key " + std::to_string(key));
             PositionSet set;
-            set.Reset(exact, sizeof first);
+            set.Reset(exact, sizeof first, false);
             EXPECT_TRUE(set.Insert(key, first));
             EXPECT_EQ(set.Insert(key, second), exact);
             EXPECT_FALSE(set.Insert(key, first));
