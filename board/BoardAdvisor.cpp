@@ -14,14 +14,15 @@ namespace GAME::Scripts {
 using Quillmoor::Core::FailCause;
 using Quillmoor::Core::GameBrain;
 
-void BoardAdvisor::RunSlice(Board::BoardVerdict& verdict, Engine::WorkSlice slice) {
+double BoardAdvisor::RunSlice(Board::BoardVerdict& verdict, Engine::WorkSlice slice) {
     while (!verdict.Done()) {
         const size_t units = slice.Grant(STEP_UNITS);
-        if (units == 0) return;
+        if (units == 0) break;
         const size_t before = verdict.Work();
         verdict.Run(units);
         slice.Done(verdict.Work() - before);
     }
+    return slice.Elapsed();
 }
 
 std::string BoardAdvisor::GestureOf(Board::Coords direction) {
@@ -98,9 +99,10 @@ void BoardAdvisor::Update() {
         searched = live;
         searchedLevel = &senario->GetObject();
         searching = true;
+        searchMicroseconds = 0.0;
         verdict.Start(live);
     }
-    if (!verdict.Done()) RunSlice(verdict, Engine::App::Current().GetClock().Slice(SLICE_MICROSECONDS));
+    if (!verdict.Done()) searchMicroseconds += RunSlice(verdict, Engine::App::Current().GetClock().Slice(SLICE_MICROSECONDS));
     if (verdict.Get() == Board::BoardVerdict::Verdict::NoWayLeft && senario->Live().DecideNoWayLeft()) {
         HideHint();
         // With no move left it is the stuck ambulance's card.

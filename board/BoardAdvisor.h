@@ -48,8 +48,12 @@ public:
     static std::string GestureOf(Board::Coords direction);
 
     // Runs the verdict for as long as the slice lasts, a step of units at a time: what a frame
-    // of the game does (and the benchmark, to weigh its slices).
-    static void RunSlice(Board::BoardVerdict& verdict, Engine::WorkSlice slice);
+    // of the game does (and the benchmark, to weigh its slices). Returns the microseconds it
+    // took (none on a counted slice).
+    static double RunSlice(Board::BoardVerdict& verdict, Engine::WorkSlice slice);
+    // The milliseconds of slices the verdict of the board as it stands has taken so far (none
+    // where slices are counted): what a hint or a proof cost.
+    double SearchMilliseconds() const { return searchMicroseconds / 1000.0; }
 
     void Update() override;
     void OnDisable() override;
@@ -66,6 +70,7 @@ private:
     // The level object and the position the verdict is of (its shape is the level's own).
     Engine::Ref<Engine::Object> searchedLevel;
     Board::BoardModel searched;
+    double searchMicroseconds = 0.0;
     bool searching = false;
     bool hintShown = false;
     Board::Coords hintAt;

@@ -494,6 +494,7 @@ describe("a hint on a phone", () => {
     await WaitForSteadyBoard(page, "the board at rest", BoardAtRest);
     const ready = await WaitForStatus(page, "the hint button to take a tap", (s) => BoardAtRest(s) && s.hint.ready);
     assert.equal(ready.levelName, "Level_4");
+    figures.push(["search slices until the hint on Level_4 (phone)", ready.hint.searchMs.toFixed(1), "ms"]);
     assert.equal(ready.balance, SEED.balance);
     assert.deepEqual({ shown: ready.hint.shown, at: ready.hint.at, direction: ready.hint.direction },
       { shown: false, at: null, direction: null });
@@ -526,6 +527,24 @@ describe("a hint on a phone", () => {
     const next = await WaitForStatus(page, "the win or the next hint",
       (s) => s.state === "LevelSuccessState" || (BoardAtRest(s) && s.hint.ready));
     assert.ok(next.balance >= SEED.balance - HINT_PRICE, `balance ${next.balance}`);
+    assert.deepEqual(problems, []);
+  });
+});
+
+// The search's time until a hint on one of the campaign's largest boards (7 x 11 slots), from its
+// start with every move left: the slices of a frame's 2 ms, added up.
+describe("a hint on the largest board", () => {
+  let page, context, problems;
+  before(async () => ({ page, context, problems } = await OpenPage({
+    ...PHONE, storageState: SeededStore({ levelIndex: 149, levelNumber: 150, balance: HINT_PRICE }),
+  })));
+  after(() => context.close());
+
+  it("is offered from the start, and prints what the search took", async () => {
+    await LoadGame(page);
+    const ready = await WaitForStatus(page, "the hint button to take a tap", (s) => BoardAtRest(s) && s.hint.ready);
+    assert.equal(ready.levelName, "Level_150");
+    figures.push(["search slices until the hint on Level_150 (7 x 11, phone)", ready.hint.searchMs.toFixed(1), "ms"]);
     assert.deepEqual(problems, []);
   });
 });
