@@ -81,6 +81,9 @@ bool BoardAdvisor::ShowHint() {
     return true;
 }
 
+// The game scene wakes while the loading bar holds: the search's table is made then.
+void BoardAdvisor::Awake() { verdict.Reserve(); }
+
 void BoardAdvisor::OnDisable() { StopSearch(); }
 
 void BoardAdvisor::Update() {

@@ -55,6 +55,7 @@ public:
     // where slices are counted): what a hint or a proof cost.
     double SearchMilliseconds() const { return searchMicroseconds / 1000.0; }
 
+    void Awake() override;
     void Update() override;
     void OnDisable() override;
 

@@ -32,6 +32,8 @@ public:
     // within reach are far too many to search whole, and it would only give up after long work.
     static constexpr int PROOF_MOVES = 8;
 
+    // Room for the whole search's positions, made before play (it takes some milliseconds).
+    void Reserve() { search.Reserve(PROOF_POSITIONS); }
     // Starts on a settled position (nothing held, the ambulance waiting). Its shape must outlive
     // the search.
     void Start(const BoardModel& settled);

@@ -258,10 +258,7 @@ void PlanSearch::Visit(const Swipe& played, const BoardModel& after) {
                         options.exactPositions ? entry : nextCells.Add(scratch.data())});
     if (!mayBeam || options.beamWidth == 0) return;
     // The beam's candidates so far, the worst on top: a better child takes its place.
-    const auto better = [this](uint32_t a, uint32_t b) {
-        const int pa = children[a].promise, pb = children[b].promise;
-        return pa > pb || (pa == pb && a < b);
-    };
+    const auto better = [this](uint32_t a, uint32_t b) { return Better(a, b); };
     if (best.size() < options.beamWidth) {
         best.push_back(index);
         std::push_heap(best.begin(), best.end(), better);
@@ -272,15 +269,17 @@ void PlanSearch::Visit(const Swipe& played, const BoardModel& after) {
     }
 }
 
+bool PlanSearch::Better(uint32_t a, uint32_t b) const {
+    const int pa = children[a].promise, pb = children[b].promise;
+    return pa > pb || (pa == pb && a < b);
+}
+
 void PlanSearch::EndLayer() {
     beamed = children.size() > options.exactLayer;
     if (beamed) {
         whole = false;
-        const auto better = [this](uint32_t a, uint32_t b) {
-            const int pa = children[a].promise, pb = children[b].promise;
-            return pa > pb || (pa == pb && a < b);
-        };
-        std::sort(best.begin(), best.end(), better);
+        // The heap of the best, worst on top, sorted in place: the best first.
+        std::sort_heap(best.begin(), best.end(), [this](uint32_t a, uint32_t b) { return Better(a, b); });
     }
     phase = Phase::Carry;
     carried = 0;

@@ -137,6 +137,8 @@ public:
         GaveUp,   // past maxPositions: nothing known
     };
 
+    // Room for `positions` met in searches that keep their table (SearchOptions::keepTable).
+    void Reserve(size_t positions) { seen.Reserve(positions); }
     // Starts a search from `start`, a settled position (nothing held, the ambulance waiting),
     // for a plan within its moves left. The position's shape must outlive the search.
     void Start(const BoardModel& start, const SearchOptions& options);
@@ -183,6 +185,8 @@ private:
     // A node's cells.
     const uint8_t* CellsOf(const Node& node) const;
     void Visit(const Swipe& swipe, const BoardModel& after);
+    // Child `a` goes before child `b` in the beam: more promising, or as promising and found first.
+    bool Better(uint32_t a, uint32_t b) const;
     void EndLayer();
     void Finish(State end);
 

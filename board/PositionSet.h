@@ -37,6 +37,17 @@ public:
         }
     }
 
+    // Makes the table large enough for `positions` without growing (kept by the Resets that keep
+    // it): what a search of the board in play does while the game loads, not during a slice.
+    void Reserve(size_t positions) {
+        size_t size = MIN_SLOTS;
+        while (size < 2 * positions) size *= 2;
+        if (slots.size() >= size) return;
+        slots.assign(size, Slot{});
+        SetShift();
+        count = 0;
+    }
+
     // True when the position (its key and `stride` bytes of cells) was not in the set yet; an
     // exact set then gives its number among the cells it keeps in `entry`.
     bool Insert(uint64_t key, const uint8_t* position, uint32_t* entry = nullptr) {

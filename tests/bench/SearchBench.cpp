@@ -170,6 +170,7 @@ void BoardVerdicts(benchmark::State& state) {
     std::vector<double> hintMs, proofMs, slices;
     size_t bytes = 0;
     BoardVerdict verdict;
+    verdict.Reserve();  // as the game does while it loads
     size_t hints = 0, notWinnable = 0, noWayLeft = 0, undecided = 0, winnableWhole = 0;
     for (auto _ : state) {
         for (const Position& p : met.large) {
