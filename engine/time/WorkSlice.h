@@ -1,7 +1,7 @@
 #pragma once
 // WorkSlice: a frame's share of time for work done a slice at a time (a search that runs over
-// many frames). The work goes in small steps of units; the slice grants a step only while the
-// step still fits in what is left of the slice's time, judged by the longest step seen so far.
+// many frames). The work goes in small steps of units; the slice grants a step only while twice
+// the longest step seen so far still fits in what is left of the slice's time.
 //
 // On a device the time is the steady clock's. A counting slice grants exactly its number of
 // units whatever they take, so that a test sees the same slices on every machine and under any
@@ -20,8 +20,8 @@ public:
     // slice what the step did with Done.
     size_t Grant(size_t step) {
         if (counted) return step < left ? step : left;
-        const double elapsed = Elapsed();
-        return elapsed + longestStep <= budget ? step : 0;
+        // Twice the longest step is left free: a step may take longer than any before it.
+        return Elapsed() + 2.0 * longestStep <= budget ? step : 0;
     }
     void Done(size_t units) {
         if (counted) {
