@@ -7,7 +7,8 @@
 //                         boards of up to 6 x 10 slots with up to 8 moves left that both beams
 //                         miss (also how many ended no way left, undecided or winnable)
 //   search_slice_us_max   the longest slice of all those verdicts, wall microseconds (also the
-//                         99th percentile, and the most memory a search held)
+//                         99th percentile, the longest in the thread's own CPU time, and the
+//                         most memory a search held)
 // The bench binary does not link the soak bot, so the positions come from the level checker's
 // players over a fill of every fifth level of the campaign (GameFills): the careful bot's games (most of them won,
 // what a thoughtful player leaves behind) and a hasty player's (a swipe drawn at random among
@@ -148,14 +149,16 @@ struct Judged {
 
 // One verdict judges every position, as the game keeps one for all its boards: the table of
 // positions it grew for one search serves the next.
-Judged Judge(BoardVerdict& verdict, const BoardModel& position, std::vector<double>& slices) {
+Judged Judge(BoardVerdict& verdict, const BoardModel& position, std::vector<double>& slices, std::vector<double>& sliceCpu) {
     Judged judged;
     const double start = CpuMilliseconds();
     verdict.Start(position);
     while (!verdict.Done()) {
         const auto begin = std::chrono::steady_clock::now();
+        const double cpuBegin = CpuMilliseconds();
         GAME::Scripts::BoardAdvisor::RunSlice(verdict, Engine::WorkSlice::Timed(GAME::Scripts::BoardAdvisor::SLICE_MICROSECONDS));
         slices.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        sliceCpu.push_back((CpuMilliseconds() - cpuBegin) * 1000.0);
         judged.bytes = std::max(judged.bytes, verdict.Search().Bytes());
     }
     judged.ms = CpuMilliseconds() - start;
@@ -167,14 +170,14 @@ Judged Judge(BoardVerdict& verdict, const BoardModel& position, std::vector<doub
 
 void BoardVerdicts(benchmark::State& state) {
     const Positions& met = MetInPlay();
-    std::vector<double> hintMs, proofMs, slices;
+    std::vector<double> hintMs, proofMs, slices, sliceCpu;
     size_t bytes = 0;
     BoardVerdict verdict;
     verdict.Reserve();  // as the game does while it loads
     size_t hints = 0, notWinnable = 0, noWayLeft = 0, undecided = 0, winnableWhole = 0;
     for (auto _ : state) {
         for (const Position& p : met.large) {
-            const Judged judged = Judge(verdict, p.model, slices);
+            const Judged judged = Judge(verdict, p.model, slices, sliceCpu);
             bytes = std::max(bytes, judged.bytes);
             if (judged.verdict != Verdict::Winnable) {
                 ++notWinnable;
@@ -184,7 +187,7 @@ void BoardVerdicts(benchmark::State& state) {
             hints += judged.hint ? 1 : 0;
         }
         for (const Position& p : met.small) {
-            const Judged judged = Judge(verdict, p.model, slices);
+            const Judged judged = Judge(verdict, p.model, slices, sliceCpu);
             bytes = std::max(bytes, judged.bytes);
             if (!judged.beamsMissed) continue;
             proofMs.push_back(judged.ms);
@@ -208,6 +211,9 @@ void BoardVerdicts(benchmark::State& state) {
     state.counters["search_slices"] = static_cast<double>(slices.size());
     state.counters["search_slices_over_budget"] = static_cast<double>(
         std::count_if(slices.begin(), slices.end(), [](double us) { return us > GAME::Scripts::BoardAdvisor::SLICE_MICROSECONDS; }));
+    // The thread's own time in a slice: a slice the system took the processor from is long on
+    // the wall clock only.
+    state.counters["search_slice_cpu_us_max us"] = Max(sliceCpu);
     state.counters["search_bytes_max MB"] = static_cast<double>(bytes) / 1e6;
 }
 
