@@ -32,13 +32,11 @@ using Quillmoor::Core::Sounds::SoundBrain;
 // --- Creation ---------------------------------------------------------------------------------
 
 void Emergency::Awake() {
-    // The ambulance drives on the play state's updates; a scene without the game's states (a
+    // The ambulance plays in the game scene's levels; a scene without the game's states (a
     // template spawned where it does not belong) is a data fault, reported by the hook's guard.
-    GamePlayState* play = GamePlayState::Instance();
-    if (!play) throw std::runtime_error("the ambulance needs the game's states in its scene");
+    if (!GamePlayState::Instance()) throw std::runtime_error("the ambulance needs the game's states in its scene");
     PlayClip(idle);
     targetPaths.clear();
-    play->Gameplay_OnExecuted.Add(this, &Emergency::GameUpdate);
     GameEvents::OnCarMergeEnd.Add(this, &Emergency::DetectPath);
     GameEvents::OnCarMoveEnd.Add(this, &Emergency::DetectPath);
     // Its ticks show nothing; an emoji it pops marks the frame itself.
@@ -51,7 +49,6 @@ void Emergency::OnDestroy() {
     StopRoutine(emojiCoroutine);
     GameEvents::OnCarMergeEnd.Remove(this, &Emergency::DetectPath);
     GameEvents::OnCarMoveEnd.Remove(this, &Emergency::DetectPath);
-    if (auto* state = GamePlayState::Instance()) state->Gameplay_OnExecuted.Remove(this, &Emergency::GameUpdate);
 }
 
 void Emergency::PlayClip(const std::string& clip) {

@@ -86,7 +86,6 @@ private:
     void OnReachedTarget(int targetPathIndex);
     void OnReachedLastLine();
     void EntryEnd();
-    void GameUpdate() {}
     void PlayClip(const std::string& clip);
 
     void Throw(Engine::Object& hit);

@@ -838,6 +838,18 @@ describe("a new build of the page kept for playing offline", () => {
       await second.page.waitForFunction((r) => r.waiting?.state === "installed", registration, { timeout: UPDATE_TIMEOUT, polling: 200 });
       await second.page.close();
 
+      // The new worker takes over once the closed page has gone as a client, which a busy machine
+      // may not have finished by the next navigation: a page of the origin outside the game's
+      // folder watches the worker take over before the next visit.
+      writeFileSync(join(dirname(copy.folder), "watcher.html"), "<!doctype html><title>watcher</title>");
+      const watcher = await context.newPage();
+      await watcher.goto(new URL("../watcher.html", copy.url).href);
+      await watcher.waitForFunction(async (scope) => {
+        const kept = await navigator.serviceWorker.getRegistration(scope);
+        return kept?.waiting === null && kept.active?.state === "activated";
+      }, copy.url, { timeout: UPDATE_TIMEOUT, polling: 200 });
+      await watcher.close();
+
       const third = await Visit();
       assert.deepEqual(await BuildMarks(third.page), { page: "next", game: "next" });
       assert.deepEqual((await WaitForKeptBuild(third.page)).caches, KeptCache(copy));
