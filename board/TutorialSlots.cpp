@@ -29,7 +29,7 @@ void TutorialSlots::Resolve(const CarSlotsBrain& area) {
     }
 }
 
-bool TutorialSlots::ResolveAll(Engine::Object& board, std::initializer_list<TutorialSlots*> lists) {
+bool TutorialSlots::ResolveAll(Engine::Object& board, const std::vector<TutorialSlots*>& lists) {
     auto* layout = board.GetComponent<BoardLayout>();
     if (!layout) {
         for (TutorialSlots* list : lists)

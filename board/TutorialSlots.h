@@ -9,7 +9,6 @@
 // undoes both, but a step turns on only its first car's collider, so that car alone can be
 // picked while every listed slot is a free target for it. A lock never takes over the busy flag
 // of a running action, and an unlock never clears it: the action ends it.
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -43,7 +42,7 @@ struct TutorialSlots {
     // Resolves the lists against the first area of the BoardLayout on `board`, building it if
     // need be. False (nothing resolved) when the board's build has already failed, since that
     // error has been reported; a list on a board without a layout is a DataError.
-    static bool ResolveAll(Engine::Object& board, std::initializer_list<TutorialSlots*> lists);
+    static bool ResolveAll(Engine::Object& board, const std::vector<TutorialSlots*>& lists);
 };
 
 // Locks or unlocks the slot and its car: their busy flags where no action holds them (an action

@@ -7,8 +7,7 @@
 #include "core/ErrorCard.h"
 #include "core/GameComponents.h"
 #include "core/GlobalSettings.h"
-#include "emergency/SoundBrain.h"
-#include "emergency/SoundData.h"
+#include "core/SoundData.h"
 #include "engine/assets/DataError.h"
 
 namespace Quillmoor::Core {
@@ -58,7 +57,7 @@ void ReadAhead(Engine::App& app, Engine::SceneLoad& load) {
             for (const ::CarPrefabs& row : *rows)
                 if (cars.insert(row.Prefab.name).second) load.Warm(row.Prefab.name);
     }
-    for (const std::string& name : assets.List(Sounds::SoundBrain::SOUND_FOLDER))
+    for (const std::string& name : assets.List(Sounds::SoundData::SOUND_FOLDER))
         load.Prepare([&assets, name] { assets.Load<Sounds::SoundData>(name); });
 }
 

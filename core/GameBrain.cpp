@@ -1,19 +1,28 @@
 #include "core/GameBrain.h"
 
 #include "core/LevelBrain.h"
+#include "core/Manager.h"
 #include "core/PrefsBrain.h"
 #include "core/pool/PoolBrain.h"
 #include "core/states/CutSceneState.h"
 #include "core/states/LevelFailedState.h"
 #include "core/states/LevelSuccessState.h"
 #include "core/states/MainMenuState.h"
-#include "emergency/SoundBrain.h"
-#include "ui/UIBrain.h"
+#include "engine/scene/Scene.h"
 
 namespace Quillmoor::Core {
 namespace {
 
 std::string ProgressionName() { return "Level_" + std::to_string(PrefsBrain::LevelNumber()); }
+
+// The manager from above core that takes the slot: the first active one.
+void BringUp(ManagerSlot slot) {
+    for (IManager* manager : Engine::App::Current().GetScene().FindObjectsOfType<IManager>())
+        if (manager->Slot() == slot) {
+            manager->BringUp();
+            return;
+        }
+}
 
 }  // namespace
 
@@ -26,9 +35,9 @@ void GameBrain::Awake() {
     app.Settings().vSyncCount = 0;
     app.GetSocial().Initialize();
     app.GetAnalytics().Initialize(app.UserDir());
-    Sounds::SoundBrain::Instance()->InitializeBrain();
+    BringUp(ManagerSlot::Sound);
     Pool::PoolBrain::Instance()->InitializeBrain();
-    UI::UIBrain::Instance()->InitializeBrain();
+    BringUp(ManagerSlot::UI);
     Level::LevelBrain::Instance()->InitializeBrain();
 }
 

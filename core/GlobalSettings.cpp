@@ -1,6 +1,6 @@
 #include "core/GlobalSettings.h"
 
-#include "upgrade/UpgradeTables.h"
+#include "core/UpgradeTables.h"
 
 namespace Quillmoor::Core {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/CarPrefabs.h"
-#include "upgrade/UpgradeableBuildData.h"
-#include "upgrade/UpgradeableVehicleData.h"
+#include "core/UpgradeableBuildData.h"
+#include "core/UpgradeableVehicleData.h"
 
 namespace Quillmoor::Core {
 

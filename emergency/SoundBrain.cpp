@@ -26,7 +26,7 @@ void SoundBrain::InitializeBrain() {
 
     // Sound is something the game can do without: a broken definition or sound file silences
     // that one sound, with a warning, and the rest of the game comes up.
-    for (const std::string& name : app.GetAssets().List(SOUND_FOLDER)) {
+    for (const std::string& name : app.GetAssets().List(SoundData::SOUND_FOLDER)) {
         std::shared_ptr<const SoundData> definition;
         try {
             definition = app.GetAssets().Load<SoundData>(name);

@@ -8,19 +8,18 @@
 #include <vector>
 
 #include "core/Enums.h"
-#include "core/Singleton.h"
-#include "emergency/SoundData.h"
+#include "core/Manager.h"
+#include "core/SoundData.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Ref.h"
 
 namespace Quillmoor::Core::Sounds {
 
-class SoundBrain : public Helpers::Singleton<SoundBrain> {
+class SoundBrain : public Manager<SoundBrain, ManagerSlot::Sound> {
 public:
     static constexpr const char* AUDIO_KEY = "audioEnabled";
-    // Where the definitions live in the project; the run-time load goes by SOUND_FOLDER.
+    // Where the definitions live in the project; the run-time load goes by SoundData::SOUND_FOLDER.
     static constexpr const char* BasePath = "data/Sounds/SoundDatas/";
-    static constexpr const char* SOUND_FOLDER = "Sounds/SoundDatas/";
 
     // One loaded definition and the source made for it.
     struct SoundsHolder {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/GlobalSettingsHolder.h"
-#include "core/Singleton.h"
+#include "core/Manager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/anim/ClipPlayer.h"
@@ -16,7 +16,7 @@
 
 namespace Quillmoor::Core::UI {
 
-class UIBrain : public Helpers::Singleton<UIBrain> {
+class UIBrain : public Manager<UIBrain, ManagerSlot::UI> {
 public:
     static const Quillmoor::Core::UISettings* UISettings() { return GlobalSettingsHolder::UISettings(); }
     // The level number from which the city button shows.

@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "core/GlobalSettingsHolder.h"
+#include "core/UpgradeTables.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "upgrade/MoneyBrain.h"
 #include "upgrade/UpgradeBrain.h"
-#include "upgrade/UpgradeTables.h"
 
 namespace Quillmoor::Core::Upgrade {
 namespace {

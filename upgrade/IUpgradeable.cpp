@@ -2,10 +2,10 @@
 
 #include "core/GlobalSettingsHolder.h"
 #include "core/RandomUtility.h"
+#include "core/UpgradeTables.h"
 #include "core/Utilities.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
-#include "upgrade/UpgradeTables.h"
 
 namespace Quillmoor::Core::Upgrade {
 namespace {

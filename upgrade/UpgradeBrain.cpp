@@ -7,6 +7,7 @@
 
 #include "core/GameBrain.h"
 #include "core/GlobalSettingsHolder.h"
+#include "core/UpgradeTables.h"
 #include "core/states/CutSceneState.h"
 #include "core/states/GamePlayState.h"
 #include "engine/anim/ClipPlayer.h"
@@ -23,7 +24,6 @@
 #include "upgrade/BuildSlot.h"
 #include "upgrade/MoneyBrain.h"
 #include "upgrade/UpgradeSceneCamera.h"
-#include "upgrade/UpgradeTables.h"
 
 namespace Quillmoor::Core::Upgrade {
 namespace {

@@ -7,11 +7,11 @@
 #include <cstdlib>
 
 #include "core/GlobalSettingsHolder.h"
+#include "core/UpgradeTables.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/EnumInfo.h"
 #include "fuzz/FuzzTarget.h"
 #include "upgrade/BuildSlot.h"
-#include "upgrade/UpgradeTables.h"
 
 namespace {
 

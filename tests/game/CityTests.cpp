@@ -20,6 +20,7 @@
 #include "core/GlobalSettings.h"
 #include "core/GlobalSettingsHolder.h"
 #include "core/PrefsBrain.h"
+#include "core/UpgradeTables.h"
 #include "core/states/CutSceneState.h"
 #include "core/states/GamePlayState.h"
 #include "core/Utilities.h"
@@ -39,7 +40,6 @@
 #include "upgrade/MoneyBrain.h"
 #include "upgrade/UpgradeBrain.h"
 #include "upgrade/UpgradeSceneCamera.h"
-#include "upgrade/UpgradeTables.h"
 #include "upgrade/UpgradeTutorial.h"
 
 namespace Quillmoor::Core::Upgrade {

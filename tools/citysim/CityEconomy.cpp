@@ -8,13 +8,13 @@
 
 #include "core/GlobalSettings.h"
 #include "core/GlobalSettingsHolder.h"
+#include "core/UpgradeTables.h"
 #include "engine/time/DateTime.h"
 #include "ui/UIBrain.h"
 #include "upgrade/BuildSlot.h"
 #include "upgrade/IUpgradeable.h"
 #include "upgrade/MoneyBrain.h"
 #include "upgrade/UpgradeBrain.h"
-#include "upgrade/UpgradeTables.h"
 
 namespace CitySim {
 

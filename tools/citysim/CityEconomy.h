@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "core/UpgradeableBuildData.h"
+#include "core/UpgradeableVehicleData.h"
 #include "tools/citysim/LevelMerges.h"
-#include "upgrade/UpgradeableBuildData.h"
-#include "upgrade/UpgradeableVehicleData.h"
 
 namespace CitySim {
 

@@ -1,4 +1,4 @@
-#include "upgrade/UpgradeableVehicleData.h"
+#include "core/UpgradeableVehicleData.h"
 
 std::string UpgradeableVehicleData::fieldName() const {
     return std::string(Engine::EnumName(vehicleType)) + "_" + std::to_string(level);

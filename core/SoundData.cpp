@@ -1,4 +1,4 @@
-#include "emergency/SoundData.h"
+#include "core/SoundData.h"
 
 namespace Quillmoor::Core::Sounds {
 

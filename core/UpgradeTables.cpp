@@ -1,4 +1,4 @@
-#include "upgrade/UpgradeTables.h"
+#include "core/UpgradeTables.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "upgrade/UpgradeableBuildData.h"
+#include "core/UpgradeableBuildData.h"
 
 std::string UpgradeableBuildData::fieldName() const {
     return std::string(Engine::EnumName(buildType)) + "_" + std::to_string(level);

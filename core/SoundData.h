@@ -13,6 +13,9 @@
 namespace Quillmoor::Core::Sounds {
 
 struct SoundData {
+    // Where the definitions are loaded from at run time.
+    static constexpr const char* SOUND_FOLDER = "Sounds/SoundDatas/";
+
     std::string audioName;
     Engine::AudioClipRef audioClip;
     bool isLoop = false;

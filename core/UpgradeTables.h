@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "core/UpgradeableBuildData.h"
+#include "core/UpgradeableVehicleData.h"
 #include "engine/assets/DataReader.h"
-#include "upgrade/UpgradeableBuildData.h"
-#include "upgrade/UpgradeableVehicleData.h"
 
 namespace Quillmoor::Core::Upgrade {
 
