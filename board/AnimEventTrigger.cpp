@@ -1,5 +1,6 @@
 #include "board/AnimEventTrigger.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
 namespace GAME::Scripts {
@@ -23,6 +24,14 @@ void AnimEventTrigger::OnMergeCompleted() {
         car->CompleteMerge();
     else
         Engine::Log::Error("myCar is Null");
+}
+
+void AnimEventTrigger::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<AnimEventTrigger>("AnimEventTrigger")
+        .Field("myCar", &AnimEventTrigger::myCar)
+        .Method("OnMergePoint", &AnimEventTrigger::OnMergePoint)
+        .Method("OnNextCarPoint", &AnimEventTrigger::OnNextCarPoint)
+        .Method("OnMergeCompleted", &AnimEventTrigger::OnMergeCompleted);
 }
 
 }  // namespace GAME::Scripts

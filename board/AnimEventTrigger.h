@@ -5,10 +5,16 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 class AnimEventTrigger : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     Engine::Ref<ICar> myCar;
 
     void OnMergePoint();

@@ -8,6 +8,7 @@
 #include "core/LevelBrain.h"
 #include "core/states/GamePlayState.h"
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 
 namespace GAME::Scripts {
 
@@ -111,6 +112,11 @@ void BoardAdvisor::Update() {
         // With no move left it is the stuck ambulance's card.
         GameBrain::Instance()->FailLevel(live.MovesLeft() > 0 ? FailCause::NoWayLeft : FailCause::NoMovesLeft);
     }
+}
+
+void BoardAdvisor::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<BoardAdvisor>("BoardAdvisor")
+        .Field("fingerAnimator", &BoardAdvisor::fingerAnimator);
 }
 
 }  // namespace GAME::Scripts

@@ -21,12 +21,18 @@
 #include "engine/scene/Ref.h"
 #include "engine/time/WorkSlice.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 class LevelSenario;
 
 class BoardAdvisor : public Quillmoor::Helpers::Singleton<BoardAdvisor> {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     // The finger and frame; triggers "up", "down", "left", "right" show a swipe, "idle" hides it.
     Engine::Ref<Engine::Animator> fingerAnimator;
 

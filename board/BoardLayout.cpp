@@ -5,6 +5,7 @@
 #include "board/PatrolObstacle.h"
 #include "emergency/PathFollower.h"
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/DataError.h"
 
 namespace GAME::Scripts {
@@ -159,6 +160,10 @@ void BoardLayout::SpawnRoadCars() {
         follower->speed = car.speed;
         follower->bypassRaycast = true;
     }
+}
+
+void BoardLayout::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<BoardLayout>("BoardLayout").Field("areas", &BoardLayout::source);
 }
 
 }  // namespace GAME::Scripts

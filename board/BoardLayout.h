@@ -30,6 +30,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 // The "areas" field as written, with the file it came from.
@@ -40,6 +44,8 @@ struct BoardLayoutSource {
 
 class BoardLayout : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     BoardLayoutSource source;
 
     // Builds the board unless it is built; true once it is. The first attempt throws the

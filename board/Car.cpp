@@ -12,6 +12,7 @@
 #include "core/GameBrain.h"
 #include "emergency/SoundBrain.h"
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -353,6 +354,13 @@ void Car::OnTriggerEnter(Engine::Object& other) {
     Engine::Tweens::DelayedCall(owner, 1.0f, [] {
         Quillmoor::Core::GameBrain::Instance()->FailLevel(Quillmoor::Core::FailCause::ConeCartHit);
     });
+}
+
+void Car::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<Car>("Car")
+        .Inherit<ICar>()
+        .Field("mergeAnimator", &Car::mergeAnimator)
+        .Method("CompleteHitOtherCar", &Car::CompleteHitOtherCar);
 }
 
 }  // namespace GAME::Scripts

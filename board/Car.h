@@ -17,10 +17,16 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 class Car : public ICar {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     // The body's animator: it takes the merge triggers.
     Engine::Ref<Engine::Animator> mergeAnimator;
     Engine::Ref<CarSlot> targetSlot;

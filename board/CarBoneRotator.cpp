@@ -1,5 +1,6 @@
 #include "board/CarBoneRotator.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Object.h"
 
 namespace GAME::Scripts {
@@ -16,6 +17,11 @@ void CarBoneRotator::Update() {
         transform.SetLocalRotation(glm::normalize(current + (target - current) * 0.4f));
     }
     lastPosition = GetObject().GetTransform().Position();
+}
+
+void CarBoneRotator::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<CarBoneRotator>("CarBoneRotator")
+        .Field("targetBone", &CarBoneRotator::targetBone);
 }
 
 }  // namespace GAME::Scripts

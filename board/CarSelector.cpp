@@ -6,6 +6,7 @@
 #include "board/LevelSenario.h"
 #include "core/states/GamePlayState.h"
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 
 namespace GAME::Scripts {
@@ -84,6 +85,12 @@ void CarSelector::DetectMoveMouse() {
     }
     if (LevelSenario* senario = LevelSenario::Instance()) senario->CheckCarAction(targetCar.Get(), direction);
     isActionExecuted = true;
+}
+
+void CarSelector::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<CarSelector>("CarSelector")
+        .Field("carLayer", &CarSelector::carLayer)
+        .Field("mainCamera", &CarSelector::mainCamera);
 }
 
 }  // namespace GAME::Scripts

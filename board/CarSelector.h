@@ -12,10 +12,16 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 class CarSelector : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     static constexpr float DRAG_THRESHOLD = 20.0f;
 
     // The layers of the cars' colliders (names in data, e.g. ["Car"]).

@@ -5,10 +5,16 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 class CarSlot : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     // (column x, row y) in its area; row 0 is the front line.
     Engine::Vec2i myCoords{0, 0};
     // The car standing here, and the two flags below, show the board model (LiveBoard writes

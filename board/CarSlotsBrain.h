@@ -6,10 +6,16 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 class CarSlotsBrain : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     // Row y, element x: the slot at column x, row y.
     std::vector<std::vector<Engine::Ref<CarSlot>>> carSlots;
     // Every slot of the area in authored order (the intro slide follows it).

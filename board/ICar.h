@@ -11,6 +11,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 class CarCallback;
@@ -18,6 +22,8 @@ class CarSlot;
 
 class ICar : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     Enum_CarColor carColor = Enum_CarColor::Red;
     Enum_CarType carType = Enum_CarType::Level1;
     // The slot and the two flags below show the board model (LiveBoard writes them).

@@ -14,6 +14,7 @@
 #include "core/RandomUtility.h"
 #include "core/Utilities.h"
 #include "emergency/Emergency.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -217,6 +218,12 @@ void LevelSenario::CheckCarAction(ICar* targetCar, Engine::Vec2i direction) {
         case Board::SwipeOutcome::Bump: targetCar->StartHitOtherCar(callback, direction); break;
         case Board::SwipeOutcome::Refused: break;
     }
+}
+
+void LevelSenario::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<LevelSenario>("LevelSenario")
+        .Field("firstArea", &LevelSenario::firstArea)
+        .Field("secondArea", &LevelSenario::secondArea);
 }
 
 }  // namespace GAME::Scripts

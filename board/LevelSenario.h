@@ -18,10 +18,16 @@
 #include "engine/path/CurvePath.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 class LevelSenario : public Quillmoor::Helpers::Singleton<LevelSenario> {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     Engine::Ref<CarSlotsBrain> firstArea;
     // Entered by the ambulance after the first; its cars are authored, never random.
     Engine::Ref<CarSlotsBrain> secondArea;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 
@@ -51,6 +52,12 @@ void PatrolObstacle::PickTarget() {
     const Engine::Vec3 to = item->GetObject().GetTransform().Position() - transform.Position();
     if (glm::length(to) > 1e-6f) transform.LookAt(item->GetObject().GetTransform().Position());
     currentTarget = Engine::Ref<CarSlot>(item);
+}
+
+void PatrolObstacle::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<PatrolObstacle>("PatrolObstacle")
+        .Field("targetSlots", &PatrolObstacle::targetSlots)
+        .Field("speed", &PatrolObstacle::speed);
 }
 
 }  // namespace GAME::Scripts

@@ -9,10 +9,16 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 class PatrolObstacle : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     // The chain it walks, at least two slots.
     std::vector<Engine::Ref<CarSlot>> targetSlots;
     // World units per frame, whatever the frame's length.

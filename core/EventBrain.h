@@ -4,10 +4,16 @@
 #include "core/Singleton.h"
 #include "engine/core/Event.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core {
 
 class EventBrain : public Helpers::Singleton<EventBrain> {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     using StateHandler = Engine::Event<>;
     using LevelHandler = Engine::Event<>;
     using UIHandler = Engine::Event<>;

@@ -4,6 +4,7 @@
 #include "core/states/GamePlayState.h"
 #include "core/states/PauseState.h"
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 
 namespace Quillmoor::Core {
 
@@ -18,6 +19,10 @@ void FocusPause::OnFocusChanged(bool focused) {
     if (focused || !brain) return;
     if (brain->GetStateBrain().CurrentState() == States::GamePlayState::Instance())
         brain->SetState(States::PauseState::Instance());
+}
+
+void FocusPause::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<FocusPause>("FocusPause");
 }
 
 }  // namespace Quillmoor::Core

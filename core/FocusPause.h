@@ -5,10 +5,16 @@
 // nothing changes; the engine silences the sound meanwhile on its own.
 #include "engine/scene/Component.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core {
 
 class FocusPause : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     void Awake() override;
     void OnDestroy() override;
 

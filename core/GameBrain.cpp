@@ -8,6 +8,7 @@
 #include "core/states/LevelFailedState.h"
 #include "core/states/LevelSuccessState.h"
 #include "core/states/MainMenuState.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 
 namespace Quillmoor::Core {
@@ -74,6 +75,10 @@ void GameBrain::FailLevel(FailCause cause) {
     _failCause = cause;
     Decide(LevelOutcome::Lost);
     Engine::App::Current().GetAnalytics().ProgressionEvent(Engine::ProgressionStatus::Fail, ProgressionName());
+}
+
+void GameBrain::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<GameBrain>("GameBrain");
 }
 
 }  // namespace Quillmoor::Core

@@ -9,6 +9,10 @@
 #include "core/Singleton.h"
 #include "core/states/StateBrain.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core {
 
 enum class LevelOutcome { Undecided, Won, Lost };
@@ -17,6 +21,8 @@ enum class FailCause { NoMovesLeft, HitOnTheExitRoad, ConeCartHit, NoWayLeft };
 
 class GameBrain : public Helpers::Singleton<GameBrain> {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     GameBrain();
 
     void SetState(States::State* newState) { _stateBrain->SetState(newState); }

@@ -6,6 +6,7 @@
 #include "core/GlobalSettingsHolder.h"
 #include "core/PrefsBrain.h"
 #include "core/states/GamePlayState.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
 namespace Quillmoor::Core::Level {
@@ -98,6 +99,10 @@ void LevelBrain::StartLevel() {
 void LevelBrain::SetLevel(std::shared_ptr<const LevelData> targetLevel) {
     isLevelStarted = false;
     currentLevel = std::move(targetLevel);
+}
+
+void LevelBrain::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<LevelBrain>("LevelBrain");
 }
 
 }  // namespace Quillmoor::Core::Level

@@ -10,10 +10,16 @@
 #include "core/LevelSettings.h"
 #include "core/Singleton.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core::Level {
 
 class LevelBrain : public Helpers::Singleton<LevelBrain> {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     std::shared_ptr<const LevelData> currentLevel;
     bool isLevelStarted = false;
     Engine::Ref<Engine::Object> currentLevelObject;

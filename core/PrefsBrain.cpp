@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
 namespace Quillmoor::Core {
@@ -43,6 +44,10 @@ int PrefsBrain::RepairLevelProgress(int levelCount) {
         SetLevelNumber(index + 1);
     }
     return index;
+}
+
+void PrefsBrain::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<PrefsBrain>("PrefsBrain");
 }
 
 }  // namespace Quillmoor::Core

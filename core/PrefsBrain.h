@@ -3,10 +3,16 @@
 // and every write stores at once; nothing is cached.
 #include "core/Singleton.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core {
 
 class PrefsBrain : public Helpers::Singleton<PrefsBrain> {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     static constexpr const char* KEY_LEVELINDEX = "levelindex";
     static constexpr const char* KEY_LEVELNUM = "levelnum";
 

@@ -4,6 +4,7 @@
 
 #include "core/GameBoot.h"
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 
 void SceneLoader::Awake() { StartRoutine(LoadScene()); }
 
@@ -31,4 +32,8 @@ Engine::Routine SceneLoader::LoadScene() {
         }
         co_await Engine::NextFrame();
     }
+}
+
+void SceneLoader::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<SceneLoader>("SceneLoader").Field("targetFillImage", &SceneLoader::targetFillImage);
 }

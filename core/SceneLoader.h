@@ -7,8 +7,14 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/Image.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 class SceneLoader : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     // The bar: its fill amount is the shown progress.
     Engine::Ref<Engine::Image> targetFillImage;
 

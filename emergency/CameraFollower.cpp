@@ -9,6 +9,7 @@
 #include "board/LevelSenario.h"
 #include "core/LevelBrain.h"
 #include "emergency/BoardFraming.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
@@ -160,6 +161,17 @@ void CameraFollower::OnEmergencyReachedEndPoint() {
     }
     Engine::Tweens::MoveZ(&GetObject(), front->GetTransform().Position().z, END_POINT_SECONDS)
         .SetEase(Engine::Ease::InOutSine);
+}
+
+void CameraFollower::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<CameraFollower>("CameraFollower")
+        .Field("offset", &CameraFollower::offset)
+        .Field("canFollowX", &CameraFollower::canFollowX)
+        .Field("canFollow", &CameraFollower::canFollow)
+        .Field("frameBoard", &CameraFollower::frameBoard)
+        .Field("marginSides", &CameraFollower::marginSides)
+        .Field("marginBottom", &CameraFollower::marginBottom)
+        .Field("marginTop", &CameraFollower::marginTop);
 }
 
 }  // namespace GAME::Scripts

@@ -19,10 +19,16 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 class CameraFollower : public Quillmoor::Helpers::Singleton<CameraFollower> {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     static constexpr float FOLLOW_FACTOR = 0.22f;  // of the remaining way, each frame
     static constexpr float END_POINT_SECONDS = 1.0f;
     static constexpr float CROSSING_SECONDS = 2.0f;  // the ambulance's drive into a second area

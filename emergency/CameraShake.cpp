@@ -4,6 +4,7 @@
 
 #include "board/GameEvents.h"
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 
 namespace GAME::Scripts {
@@ -51,6 +52,13 @@ void CameraShake::LateUpdate() {
     _shaken = _rest + camera.LocalRotation() * OffsetAt(_elapsed);
     camera.SetLocalPosition(_shaken);
     _applied = true;
+}
+
+void CameraShake::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<CameraShake>("CameraShake")
+        .Field("amplitude", &CameraShake::amplitude)
+        .Field("duration", &CameraShake::duration)
+        .Field("frequency", &CameraShake::frequency);
 }
 
 }  // namespace GAME::Scripts

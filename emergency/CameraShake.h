@@ -10,10 +10,16 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 class CameraShake : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     float amplitude = 0.3f;  // world units, at the start
     float duration = 0.4f;    // seconds of game time
     float frequency = 24.0f;  // trembles per second

@@ -13,6 +13,7 @@
 #include "emergency/PathFollower.h"
 #include "emergency/SoundBrain.h"
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -418,6 +419,21 @@ void Emergency::TriggerAnimation(const std::string& targetAnimation) {
         animator->SetEnabled(true);
         animator->SetTrigger(targetAnimation);
     }
+}
+
+void Emergency::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<Emergency>("Emergency")
+        .Inherit<ICar>()
+        .Field("idle", &Emergency::idle)
+        .Field("toFront", &Emergency::toFront)
+        .Field("toBack", &Emergency::toBack)
+        .Field("toLeft", &Emergency::toLeft)
+        .Field("toRight", &Emergency::toRight)
+        .Field("fromLeft", &Emergency::fromLeft)
+        .Field("fromRight", &Emergency::fromRight)
+        .Field("animator", &Emergency::animator)
+        .Field("hitAnimator", &Emergency::hitAnimator)
+        .Method("CompleteHitOtherCar", &Emergency::CompleteHitOtherCar);
 }
 
 }  // namespace GAME::Scripts

@@ -24,10 +24,16 @@
 #include "engine/time/Routine.h"
 #include "engine/tween/Tween.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 class Emergency : public ICar {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     // The way found by the last search: the slots still to reach, in order.
     std::vector<Engine::Ref<CarSlot>> targetPaths;
     bool canMove = true;

@@ -1,6 +1,7 @@
 #include "emergency/PathFollower.h"
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Object.h"
@@ -40,6 +41,14 @@ void PathFollower::Update() {
     distanceTravelled += speed * static_cast<float>(Engine::App::Current().GetClock().DeltaTime());
     transform.SetPosition(path->PointAtDistance(distanceTravelled, endOfPathInstruction));
     transform.SetRotation(path->RotationAtDistance(distanceTravelled, endOfPathInstruction));
+}
+
+void PathFollower::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<PathFollower>("PathFollower")
+        .Field("followedPath", &PathFollower::followedPath)
+        .Field("endOfPathInstruction", &PathFollower::endOfPathInstruction)
+        .Field("speed", &PathFollower::speed)
+        .Field("bypassRaycast", &PathFollower::bypassRaycast);
 }
 
 }  // namespace GAME::Scripts

@@ -6,10 +6,16 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 class PathFollower : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     static constexpr float LOOK_AHEAD = 2.0f;
 
     Engine::Ref<Engine::CurvePath> followedPath;

@@ -4,6 +4,7 @@
 
 #include "emergency/Emergency.h"
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 
 namespace GAME::Scripts {
 
@@ -32,6 +33,17 @@ void SirenLights::Show(bool leftLit, bool rightLit) {
     };
     if (Engine::MeshRenderer* lamp = leftLamp.Get()) lamp->SetColor(shade(leftColor, leftLit));
     if (Engine::MeshRenderer* lamp = rightLamp.Get()) lamp->SetColor(shade(rightColor, rightLit));
+}
+
+void SirenLights::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<SirenLights>("SirenLights")
+        .Field("ambulance", &SirenLights::ambulance)
+        .Field("leftLamp", &SirenLights::leftLamp)
+        .Field("rightLamp", &SirenLights::rightLamp)
+        .Field("leftColor", &SirenLights::leftColor)
+        .Field("rightColor", &SirenLights::rightColor)
+        .Field("dimLevel", &SirenLights::dimLevel)
+        .Field("flashPeriod", &SirenLights::flashPeriod);
 }
 
 }  // namespace GAME::Scripts

@@ -7,12 +7,18 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace GAME::Scripts {
 
 class Emergency;
 
 class SirenLights : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     Engine::Ref<Emergency> ambulance;
     Engine::Ref<Engine::MeshRenderer> leftLamp;
     Engine::Ref<Engine::MeshRenderer> rightLamp;

@@ -1,6 +1,7 @@
 #include "emergency/SoundBrain.h"
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Log.h"
@@ -75,6 +76,10 @@ void SoundBrain::SetMuted(bool value) {
     Engine::App& app = Engine::App::Current();
     app.GetAudio().SetMuted(value);
     app.GetPrefs().SetInt(AUDIO_KEY, value ? 0 : 1);
+}
+
+void SoundBrain::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<SoundBrain>("SoundBrain");
 }
 
 }  // namespace Quillmoor::Core::Sounds

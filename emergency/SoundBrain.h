@@ -13,10 +13,16 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core::Sounds {
 
 class SoundBrain : public Manager<SoundBrain, ManagerSlot::Sound> {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     static constexpr const char* AUDIO_KEY = "audioEnabled";
     // Where the definitions live in the project; the run-time load goes by SoundData::SOUND_FOLDER.
     static constexpr const char* BasePath = "data/Sounds/SoundDatas/";

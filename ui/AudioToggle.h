@@ -7,10 +7,16 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core::UI {
 
 class AudioToggle final : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     Engine::Ref<Engine::Object> soundOn;
     Engine::Ref<Engine::Object> soundOff;
 

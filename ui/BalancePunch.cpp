@@ -1,5 +1,6 @@
 #include "ui/BalancePunch.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "upgrade/MoneyBrain.h"
@@ -39,6 +40,13 @@ void BalancePunch::Punch() {
     _punch = Engine::Tweens::NewSequence(this)
                  .Append(Engine::Tweens::Scale(&object, _restScale * punchScale, out))
                  .Append(Engine::Tweens::Scale(&object, _restScale, punchSeconds - out).SetEase(Engine::Ease::OutBack));
+}
+
+void BalancePunch::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<BalancePunch>("BalancePunch")
+        .Field("target", &BalancePunch::target)
+        .Field("punchScale", &BalancePunch::punchScale)
+        .Field("punchSeconds", &BalancePunch::punchSeconds);
 }
 
 }  // namespace Quillmoor::Core::UI

@@ -11,10 +11,16 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core::UI {
 
 class BalancePunch final : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     // What swells; none: this object.
     Engine::Ref<Engine::Object> target;
     // The size at the height of the punch, as a factor of the counter's own.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/BoardAdvisor.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "upgrade/MoneyBrain.h"
 #include "upgrade/UpgradeBrain.h"
 
@@ -29,6 +30,16 @@ void HintButton::BuyHint() {
     if (!Ready()) return;
     Money::MoneyBrain::Instance()->ChangeMoney(-PRICE);
     GAME::Scripts::BoardAdvisor::Instance()->ShowHint();
+}
+
+void HintButton::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<HintButton>("HintButton")
+        .Field("button", &HintButton::button)
+        .Field("background", &HintButton::background)
+        .Field("priceText", &HintButton::priceText)
+        .Field("readyColor", &HintButton::readyColor)
+        .Field("greyColor", &HintButton::greyColor)
+        .Method("BuyHint", &HintButton::BuyHint);
 }
 
 }  // namespace Quillmoor::Core::UI

@@ -9,10 +9,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core::UI {
 
 class HintButton final : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     static constexpr float PRICE = 60.0f;
 
     Engine::Ref<Engine::Button> button;

@@ -1,6 +1,7 @@
 #include "ui/SaveNotice.h"
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 
 namespace Quillmoor::Core::UI {
 
@@ -11,6 +12,12 @@ void SaveNotice::Update() {
     shownReason = reason;
     if (Engine::Text* line = label.Get()) line->SetText(PREFIX + reason);
     shown->SetActive(!reason.empty());
+}
+
+void SaveNotice::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<SaveNotice>("SaveNotice")
+        .Field("notice", &SaveNotice::notice)
+        .Field("label", &SaveNotice::label);
 }
 
 }  // namespace Quillmoor::Core::UI

@@ -9,10 +9,16 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Text.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core::UI {
 
 class SaveNotice final : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     static constexpr const char* PREFIX = "Progress not saved: ";
 
     // Shown while the store cannot write; holds the line.

@@ -1,5 +1,6 @@
 #include "ui/ScreenFollower.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
@@ -15,6 +16,12 @@ void ScreenFollower::Place() {
     // too: the camera draws nothing there (the board's hint, seen from the city far away).
     const bool seen = screen.z > 0.0f && screen.z <= camera->FarClip();
     rect->SetScreenPosition(seen ? Engine::Vec2(screen) : Engine::Vec2(-100000.0f));
+}
+
+void ScreenFollower::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<ScreenFollower>("ScreenFollower")
+        .Field("target", &ScreenFollower::target)
+        .Field("worldOffset", &ScreenFollower::worldOffset);
 }
 
 }  // namespace Quillmoor::Core::UI

@@ -8,10 +8,16 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core::UI {
 
 class ScreenFollower final : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     Engine::Ref<Engine::Object> target;
     // Added to the target's world position.
     Engine::Vec3 worldOffset{0.0f};

@@ -3,6 +3,7 @@
 #include "core/LevelBrain.h"
 #include "core/PrefsBrain.h"
 #include "core/RandomUtility.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -62,6 +63,18 @@ void UIBrain::Start() {
 
 void UIBrain::OnDestroy() {
     if (auto* levels = Level::LevelBrain::Instance()) levels->OnLevelInitialized.Remove(this, &UIBrain::OnChangeLevel);
+}
+
+void UIBrain::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<UIBrain>("UIBrain")
+        .Field("mainCanvas", &UIBrain::mainCanvas)
+        .Field("ambulanceEmojies", &UIBrain::ambulanceEmojies)
+        .Field("angryEmoji", &UIBrain::angryEmoji)
+        .Field("emojiClip", &UIBrain::emojiClip)
+        .Field("upgradeSceneOpenButton", &UIBrain::upgradeSceneOpenButton)
+        .Field("upgradePanel", &UIBrain::upgradePanel)
+        .Field("gameplayPanel", &UIBrain::gameplayPanel)
+        .Field("moveCountText", &UIBrain::moveCountText);
 }
 
 }  // namespace Quillmoor::Core::UI

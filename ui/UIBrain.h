@@ -14,10 +14,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core::UI {
 
 class UIBrain : public Manager<UIBrain, ManagerSlot::UI> {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     static const Quillmoor::Core::UISettings* UISettings() { return GlobalSettingsHolder::UISettings(); }
     // The level number from which the city button shows.
     static constexpr int CITY_FROM_LEVEL = 3;

@@ -12,9 +12,22 @@
 #include "core/states/PauseState.h"
 #include "board/LevelSenario.h"
 #include "emergency/SoundBrain.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "ui/UIBrain.h"
+
+// A tutorial row of the screen template: { "tutorialType": "TapToPlay", "tutorialObject": { "ref": id } }.
+template <>
+struct Engine::FieldReader<Quillmoor::Core::UI::TutorialReference> {
+    static Quillmoor::Core::UI::TutorialReference Read(const DataReader& r, const SpawnContext& context) {
+        r.OnlyFields({"tutorialType", "tutorialObject"});
+        Quillmoor::Core::UI::TutorialReference row;
+        row.tutorialType = r.Get<::Enum_Tutorials>("tutorialType");
+        row.tutorialObject = FieldReader<Ref<Object>>::Read(r.Field("tutorialObject"), context);
+        return row;
+    }
+};
 
 namespace Quillmoor::Core::UI {
 
@@ -170,6 +183,26 @@ void UITemplate::SetLevelTexts() {
     currentTitle = LevelTitle(*levels->currentLevel, PrefsBrain::LevelNumber());
     for (const auto& label : levelTexts)
         if (label) label->SetText(currentTitle);
+}
+
+void UITemplate::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<UITemplate>("UITemplate")
+        .Field("mainMenuParent", &UITemplate::mainMenuParent)
+        .Field("gameplayParent", &UITemplate::gameplayParent)
+        .Field("failParent", &UITemplate::failParent)
+        .Field("successParent", &UITemplate::successParent)
+        .Field("pauseParent", &UITemplate::pauseParent)
+        .Field("defaultParent", &UITemplate::defaultParent)
+        .Field("levelTexts", &UITemplate::levelTexts)
+        .Field("tutorialReferences", &UITemplate::tutorialReferences)
+        .Field("stars", &UITemplate::stars)
+        .Field("failReason", &UITemplate::failReason)
+        .Method("PauseButton", &UITemplate::PauseButton)
+        .Method("ResumeButton", &UITemplate::ResumeButton)
+        .Method("NextLevelButton", &UITemplate::NextLevelButton)
+        .Method("RestartButton", &UITemplate::RestartButton)
+        .Method("StartLevelButton", &UITemplate::StartLevelButton)
+        .Method("ToggleAudio", &UITemplate::ToggleAudio);
 }
 
 }  // namespace Quillmoor::Core::UI

@@ -16,10 +16,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core::UI {
 
 class UITemplate : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     Engine::Ref<Engine::Object> mainMenuParent;
     Engine::Ref<Engine::Object> gameplayParent;
     Engine::Ref<Engine::Object> failParent;

@@ -5,6 +5,7 @@
 #include "core/GlobalSettingsHolder.h"
 #include "core/UpgradeTables.h"
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "upgrade/MoneyBrain.h"
@@ -192,6 +193,14 @@ void BuildSlot::Claim() {
     if (UpgradeBrain* brain = UpgradeBrain::Instance()) brain->OnClaimReward(reward > 0 ? reward : 0, *this);
     StampLastClaim();
     ToggleRewardUI();
+}
+
+void BuildSlot::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<BuildSlot>("BuildSlot")
+        .Inherit<IUpgradeable>()
+        .Field("rewardText", &BuildSlot::rewardText)
+        .Field("rewardParent", &BuildSlot::rewardParent)
+        .Method("Claim", &BuildSlot::Claim);
 }
 
 }  // namespace Quillmoor::Core::Upgrade

@@ -14,10 +14,16 @@
 #include "engine/ui/Text.h"
 #include "upgrade/IUpgradeable.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core::Upgrade {
 
 class BuildSlot final : public IUpgradeable {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     static constexpr float GROW_SECONDS = 0.7f;
 
     // The building of the current level, or the for-sale table at level 0.

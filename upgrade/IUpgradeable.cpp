@@ -5,6 +5,7 @@
 #include "core/UpgradeTables.h"
 #include "core/Utilities.h"
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
 namespace Quillmoor::Core::Upgrade {
@@ -49,5 +50,13 @@ int IUpgradeable::CurrentIncome() const {
 }
 
 void IUpgradeable::SetId() { id = Scripts::Utilities::RandomUtility::GetRandomUniqueInt(); }
+
+void IUpgradeable::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<IUpgradeable>("IUpgradeable")
+        .Field("BuildType", &IUpgradeable::BuildType)
+        .Field("VehicleType", &IUpgradeable::VehicleType)
+        .Field("CurrentVehicleCount", &IUpgradeable::CurrentVehicleCount)
+        .Field("slotId", &IUpgradeable::id);  // "id" names the component in a template
+}
 
 }  // namespace Quillmoor::Core::Upgrade

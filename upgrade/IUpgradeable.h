@@ -13,10 +13,16 @@
 #include "engine/scene/Component.h"
 #include "engine/time/DateTime.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core::Upgrade {
 
 class IUpgradeable : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     static constexpr const char* BUILD_LEVEL_SUFFIX = "_buildLevel";
     static constexpr const char* VEHICLE_LEVEL_SUFFIX = "_vehicleLevel";
     static constexpr const char* LAST_CLAIM_SUFFIX = "_lastClaim";

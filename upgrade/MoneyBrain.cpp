@@ -7,6 +7,7 @@
 #include "core/Utilities.h"
 #include "core/pool/PoolBrain.h"
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
@@ -80,6 +81,10 @@ bool MoneyBrain::FlyCoin(const Engine::Vec3& mergePoint) {
             if (auto* coins = Pool::PoolBrain::Instance()) coins->DestroyObject(Enum_PoolObject::CoinImage, flying.Get());
         });
     return true;
+}
+
+void MoneyBrain::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<MoneyBrain>("MoneyBrain").Field("moneyText", &MoneyBrain::moneyText);
 }
 
 }  // namespace Quillmoor::Core::Money

@@ -10,10 +10,16 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Text.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core::Money {
 
 class MoneyBrain : public Helpers::Singleton<MoneyBrain> {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     static constexpr const char* MONEY_KEY = "money";
     static constexpr float MERGE_REWARD = 30.0f;
     // How long a merge's coin flies to the label.

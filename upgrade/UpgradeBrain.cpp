@@ -13,6 +13,7 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/app/App.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -373,6 +374,35 @@ bool UpgradeBrain::CheckBuyable2() const {
             return true;
     }
     return false;
+}
+
+void UpgradeBrain::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<UpgradeBrain>("UpgradeBrain")
+        .Check(&UpgradeBrain::CheckSlotIds)
+        .Field("upgradeScene", &UpgradeBrain::upgradeScene)
+        .Field("upgradeNotificationBadge", &UpgradeBrain::upgradeNotificationBadge)
+        .Field("upgradeSceneCamera", &UpgradeBrain::upgradeSceneCamera)
+        .Field("upgradeSceneCanvas", &UpgradeBrain::upgradeSceneCanvas)
+        .Field("gameplayCanvas", &UpgradeBrain::gameplayCanvas)
+        .Field("upgradeButtonsObject", &UpgradeBrain::upgradeButtonsObject)
+        .Field("coinParticle", &UpgradeBrain::coinParticle)
+        .Field("vehicleCoinParticles", &UpgradeBrain::vehicleCoinParticles)
+        .Field("vehicleButton", &UpgradeBrain::vehicleButton)
+        .Field("vehicleImage", &UpgradeBrain::vehicleImage)
+        .Field("vehicleLevelSlider", &UpgradeBrain::vehicleLevelSlider)
+        .Field("vehicleIncomeText", &UpgradeBrain::vehicleIncomeText)
+        .Field("vehicleUpgradeCostText", &UpgradeBrain::vehicleUpgradeCostText)
+        .Field("buildButton", &UpgradeBrain::buildButton)
+        .Field("buildImage", &UpgradeBrain::buildImage)
+        .Field("buildLevelSlider", &UpgradeBrain::buildLevelSlider)
+        .Field("buildIncomeText", &UpgradeBrain::buildIncomeText)
+        .Field("buildUpgradeCostText", &UpgradeBrain::buildUpgradeCostText)
+        .Field("cityMoneyText", &UpgradeBrain::cityMoneyText)
+        .Field("buildSlots", &UpgradeBrain::buildSlots)
+        .Method("SetActiveUpgradeScene", &UpgradeBrain::SetActiveUpgradeScene)
+        .Method("UpgradeBuild", &UpgradeBrain::UpgradeBuild)
+        .Method("UpgradeVehicle", &UpgradeBrain::UpgradeVehicle)
+        .Method("ToggleBusy", &UpgradeBrain::ToggleBusy);
 }
 
 }  // namespace Quillmoor::Core::Upgrade

@@ -34,6 +34,8 @@ class UpgradeSceneCamera;
 
 class UpgradeBrain : public Helpers::Singleton<UpgradeBrain> {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     static constexpr float REFRESH_SECONDS = 10.0f;
     static constexpr const char* COIN_TAG = "<sprite name=\"Coin\">";
     static constexpr Engine::Vec4 GREY{0.5f, 0.5f, 0.5f, 1.0f};

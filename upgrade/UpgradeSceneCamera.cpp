@@ -6,6 +6,7 @@
 #include "core/Utilities.h"
 #include "core/states/CutSceneState.h"
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/input/Pointer.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Object.h"
@@ -164,6 +165,17 @@ void UpgradeSceneCamera::GoToStartPos() {
     isFocused = false;
     canFocusBuild = true;
     canMove = true;
+}
+
+void UpgradeSceneCamera::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<UpgradeSceneCamera>("UpgradeSceneCamera")
+        .Field("canMove", &UpgradeSceneCamera::canMove)
+        .Field("sensitivity", &UpgradeSceneCamera::sensitivity)
+        .Field("minMaxPositions", &UpgradeSceneCamera::minMaxPositions)
+        .Field("buildSlotMask", &UpgradeSceneCamera::buildSlotMask)
+        .Field("lookBuildSlotOffset", &UpgradeSceneCamera::lookBuildSlotOffset)
+        .Field("camera", &UpgradeSceneCamera::camera)
+        .Field("canFocusBuild", &UpgradeSceneCamera::canFocusBuild);
 }
 
 }  // namespace Quillmoor::Core::Upgrade

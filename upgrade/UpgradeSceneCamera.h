@@ -19,6 +19,7 @@
 #include "engine/tween/Sequence.h"
 
 namespace Engine {
+class ComponentRegistry;
 class Pointer;
 }
 
@@ -28,6 +29,8 @@ class IUpgradeable;
 
 class UpgradeSceneCamera final : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     static constexpr float FOCUS_FIELD_OF_VIEW = 50.0f;
     static constexpr float FOCUS_SECONDS = 0.5f;
     // Pixels the pointer may stray from where it went down and still tap; also how far one frame

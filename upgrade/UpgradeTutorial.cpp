@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "ui/ScreenFollower.h"
 #include "upgrade/UpgradeBrain.h"
 #include "upgrade/UpgradeSceneCamera.h"
@@ -81,6 +82,13 @@ void UpgradeTutorial::PointAtPlotInView() {
         if (!nearest || away(*slot) < away(*nearest)) nearest = slot;
     }
     if (nearest) follower->target = &nearest->GetObject();
+}
+
+void UpgradeTutorial::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<UpgradeTutorial>("UpgradeTutorial")
+        .Field("step1Finger", &UpgradeTutorial::step1Finger)
+        .Field("step2Finger", &UpgradeTutorial::step2Finger)
+        .Field("upgradeSceneCamera", &UpgradeTutorial::upgradeSceneCamera);
 }
 
 }  // namespace Quillmoor::Core::Upgrade

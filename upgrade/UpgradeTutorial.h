@@ -12,12 +12,18 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core::Upgrade {
 
 class UpgradeSceneCamera;
 
 class UpgradeTutorial final : public Engine::Component {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     static constexpr const char* DONE_KEY = "upgradeTutorial";
 
     Engine::Ref<Engine::Object> step1Finger;

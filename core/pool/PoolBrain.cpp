@@ -6,6 +6,7 @@
 
 #include "core/LevelBrain.h"
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Log.h"
 
@@ -183,6 +184,10 @@ void PoolBrain::ActiveToPassive(PoolObjectClass& pool, Object& target) {
     transform.SetLocalScale(pool.prefabScale);
     if (auto* poolable = target.GetComponent<IPoolable>()) poolable->OnPooled();
     target.SetActive(false);
+}
+
+void PoolBrain::Bind(Engine::ComponentRegistry& registry) {
+    registry.Register<PoolBrain>("PoolBrain");
 }
 
 }  // namespace Quillmoor::Core::Pool

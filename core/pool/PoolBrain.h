@@ -23,6 +23,10 @@
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
 
+namespace Engine {
+class ComponentRegistry;
+}
+
 namespace Quillmoor::Core::Pool {
 
 class PoolError : public std::runtime_error {
@@ -40,6 +44,8 @@ public:
 
 class PoolBrain : public Helpers::Singleton<PoolBrain> {
 public:
+    static void Bind(Engine::ComponentRegistry& registry);
+
     // Where the definitions live in the project; the run-time load goes by POOL_FOLDER.
     static constexpr const char* BasePath = "data/PoolObject/Datas/";
     static constexpr const char* POOL_FOLDER = "PoolObject/Datas/";

@@ -152,4 +152,12 @@ void Animator::LateUpdate() {
     playhead.Sample(object);
 }
 
+void Animator::Bind(ComponentRegistry& registry) {
+    registry.Register<Animator>("Animator")
+        .Field("controller", &Animator::controllerName)
+        .Method("SetTrigger", &Animator::SetTrigger)
+        .Method("ResetTrigger", &Animator::ResetTrigger)
+        .Method("Play", &Animator::Play);
+}
+
 }  // namespace Engine

@@ -33,8 +33,12 @@
 
 namespace Engine {
 
+class ComponentRegistry;
+
 class Animator : public Component {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     std::string controllerName;
 
     // Uses data/Animators/<name>.json from its default state; false (logged) when it is

@@ -1,6 +1,7 @@
 #include "engine/anim/ClipPlayer.h"
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
@@ -98,6 +99,16 @@ void ClipPlayer::LateUpdate() {
     if (!ClipPlayhead::RaiseEvents(object, passed, std::cref(stillCurrent))) return;
     passedEvents = std::move(passed);
     if (reachedEnd) OnFinished.Raise();
+}
+
+void ClipPlayer::Bind(ComponentRegistry& registry) {
+    registry.Register<ClipPlayer>("ClipPlayer")
+        .Field("clip", &ClipPlayer::clipName)
+        .Field("playOnStart", &ClipPlayer::playOnStart)
+        .Field("speed", &ClipPlayer::speed)
+        .Field("unscaledTime", &ClipPlayer::unscaledTime)
+        .Method("Play", static_cast<void (ClipPlayer::*)()>(&ClipPlayer::Play))
+        .Method("Stop", &ClipPlayer::Stop);
 }
 
 }  // namespace Engine

@@ -19,8 +19,12 @@
 
 namespace Engine {
 
+class ComponentRegistry;
+
 class ClipPlayer : public Component {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     std::string clipName;
     bool playOnStart = false;
     float speed = 1.0f;  // 0 holds the clip; below 0 counts as 0

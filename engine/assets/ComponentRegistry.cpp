@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -32,6 +33,11 @@ const DataReader* SpawnContext::EntryOf(const Component& component) const {
     for (const auto& [spawned, entry] : entries)
         if (spawned == &component) return entry;
     return nullptr;
+}
+
+void FailUnregisteredBase(const ComponentType& type, const std::type_info& base) {
+    throw DataError("component type \"" + type.name + "\"", "",
+                    "inherits " + Component::TypeName(base) + ", which is not registered yet: bind the base first");
 }
 
 const FieldBinding* ComponentType::FindField(const std::string& field) const {

@@ -1,8 +1,10 @@
 #pragma once
 // ComponentRegistry: the component types that templates may name, with their fields.
-// Each type is registered once, by name:
-//   registry.Register<LevelBrain>("LevelBrain");
-//   registry.Register<Car>("Car").Inherit<ICar>().Field("speed", &Car::speed);
+// Each type is registered once, by name, in a static Bind of its own class; a module's list
+// calls the Binds in order, a base before the types that inherit it:
+//   void Car::Bind(ComponentRegistry& registry) {
+//       registry.Register<Car>("Car").Inherit<ICar>().Field("speed", &Car::speed);
+//   }
 // A field is read with DataCodec<T> (numbers, texts, vectors, enumerations by name, lists), or,
 // for Ref<T>, as {"ref": "<id>"}: the object or component with that id in the same template
 // (for a component type, an object id means that object's first component of the type).
@@ -15,6 +17,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -167,6 +170,9 @@ struct ComponentType {
 
 class ComponentRegistry;
 
+// Inherit's error: `type` inherits `base`, which is not registered.
+[[noreturn]] void FailUnregisteredBase(const ComponentType& type, const std::type_info& base);
+
 template <typename T>
 class ComponentTypeBuilder {
 public:
@@ -204,7 +210,8 @@ public:
         };
         return *this;
     }
-    // Takes the fields and operations of an already registered base type.
+    // Takes the fields and operations of an already registered base type; a base not registered
+    // yet is a DataError naming both.
     template <typename B>
     ComponentTypeBuilder& Inherit();
 
@@ -276,10 +283,10 @@ template <typename T>
 template <typename B>
 ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Inherit() {
     static_assert(std::is_base_of_v<B, T>);
-    if (const ComponentType* base = registry.Find(std::type_index(typeid(B)))) {
-        type.fields.insert(type.fields.end(), base->fields.begin(), base->fields.end());
-        type.methods.insert(type.methods.end(), base->methods.begin(), base->methods.end());
-    }
+    const ComponentType* base = registry.Find(std::type_index(typeid(B)));
+    if (!base) FailUnregisteredBase(type, typeid(B));
+    type.fields.insert(type.fields.end(), base->fields.begin(), base->fields.end());
+    type.methods.insert(type.methods.end(), base->methods.begin(), base->methods.end());
     return *this;
 }
 

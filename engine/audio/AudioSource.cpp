@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 
 namespace Engine {
 namespace {
@@ -52,5 +53,14 @@ void AudioSource::Awake() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() { Stop(); }
+
+void AudioSource::Bind(ComponentRegistry& registry) {
+    registry.Register<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnStart", &AudioSource::playOnStart)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch);
+}
 
 }  // namespace Engine

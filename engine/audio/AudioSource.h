@@ -9,8 +9,12 @@
 
 namespace Engine {
 
+class ComponentRegistry;
+
 class AudioSource : public Component {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     AudioClipRef clip;
     bool loop = false;
     bool playOnStart = false;  // plays when it wakes

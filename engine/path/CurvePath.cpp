@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -207,6 +208,10 @@ float CurvePath::ClosestDistanceTo(const Vec3& worldPoint) const {
         }
     }
     return best;
+}
+
+void CurvePath::Bind(ComponentRegistry& registry) {
+    registry.Register<CurvePath>("CurvePath").Field("points", &CurvePath::points).Field("closed", &CurvePath::closed);
 }
 
 }  // namespace Engine

@@ -16,10 +16,11 @@
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "engine/path/PathComponents.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
+
+class ComponentRegistry;
 
 // What a distance outside [0, Length()] means.
 enum class EndOfPathInstruction { Loop, Reverse, Stop };
@@ -33,6 +34,8 @@ struct EnumInfo<EndOfPathInstruction> {
 
 class CurvePath : public Component {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     static constexpr int SAMPLES_PER_SEGMENT = 64;
 
     Event<> OnChanged;
@@ -57,8 +60,6 @@ public:
     float WrapDistance(float distance, EndOfPathInstruction end) const;
 
 private:
-    friend void RegisterPathComponents(ComponentRegistry& registry);
-
     struct Sample {
         float distance;  // from the start of the path
         int segment;

@@ -1,5 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -13,6 +14,10 @@ WorldShape BoxCollider::BuildWorldShape() const {
     for (int i = 0; i < 3; ++i) shape.box.axes[i] = rotation[i];
     shape.box.halfSize = glm::abs(size * transform.LossyScale()) * 0.5f;
     return shape;
+}
+
+void BoxCollider::Bind(ComponentRegistry& registry) {
+    registry.Register<BoxCollider>("BoxCollider").Inherit<Collider>().Field("size", &BoxCollider::size);
 }
 
 }  // namespace Engine

@@ -4,16 +4,18 @@
 
 namespace Engine {
 
+class ComponentRegistry;
+
 class BoxCollider final : public Collider {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     const Vec3& Size() const { return size; }
     void SetSize(const Vec3& value) { size = value; }
 
 private:
     WorldShape BuildWorldShape() const override;
     Vec3 LocalSize() const override { return size; }
-
-    friend void RegisterPhysicsComponents(ComponentRegistry& registry);
 
     Vec3 size{1.0f};
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 
@@ -36,6 +37,12 @@ Rigidbody* Collider::AttachedRigidbody() const {
 
 void Collider::OnEnable() {
     if (App::HasCurrent()) App::Current().GetPhysics().Add(*this);
+}
+
+void Collider::Bind(ComponentRegistry& registry) {
+    registry.Register<Collider>("Collider")
+        .Field("center", &Collider::center)
+        .Field("isTrigger", &Collider::isTrigger);
 }
 
 }  // namespace Engine

@@ -14,6 +14,8 @@ class Rigidbody;
 
 class Collider : public Component {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     const Vec3& Center() const { return center; }
     void SetCenter(const Vec3& value) { center = value; }
     bool IsTrigger() const { return isTrigger; }
@@ -41,7 +43,6 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend void RegisterPhysicsComponents(ComponentRegistry& registry);
 
     // What the kept shape was made from; fields may be written by setters or by data, so the
     // values themselves are compared.

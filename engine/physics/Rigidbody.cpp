@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Object.h"
@@ -171,6 +172,26 @@ Rigidbody::MassFrame Rigidbody::ComputeMassFrame() const {
 
 void Rigidbody::OnEnable() {
     if (App::HasCurrent()) App::Current().GetPhysics().Add(*this);
+}
+
+// Constraints are written as a list of names: ["FreezePositionY", "FreezeRotation"].
+template <>
+struct FieldReader<RigidbodyConstraints> {
+    static RigidbodyConstraints Read(const DataReader& r, const SpawnContext&) {
+        RigidbodyConstraints constraints = RigidbodyConstraints::None;
+        for (RigidbodyConstraints flag : r.As<std::vector<RigidbodyConstraints>>()) constraints = constraints | flag;
+        return constraints;
+    }
+};
+
+void Rigidbody::Bind(ComponentRegistry& registry) {
+    registry.Register<Rigidbody>("Rigidbody")
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("mass", &Rigidbody::mass)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("constraints", &Rigidbody::constraints);
 }
 
 }  // namespace Engine

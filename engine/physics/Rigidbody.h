@@ -57,6 +57,8 @@ struct EnumInfo<RigidbodyConstraints> {
 
 class Rigidbody final : public Component {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     static constexpr float MIN_MASS = 1e-4f;
 
     bool IsKinematic() const { return isKinematic; }
@@ -98,7 +100,6 @@ public:
 
 private:
     friend class PhysicsWorld;
-    friend void RegisterPhysicsComponents(ComponentRegistry& registry);
 
     // What the world needs of the body this step, with the frozen axes taken out.
     struct MassFrame {

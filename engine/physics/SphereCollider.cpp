@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -14,6 +15,10 @@ WorldShape SphereCollider::BuildWorldShape() const {
     shape.sphere.center = transform.TransformPoint(Center());
     shape.sphere.radius = std::abs(radius) * std::max(scale.x, std::max(scale.y, scale.z));
     return shape;
+}
+
+void SphereCollider::Bind(ComponentRegistry& registry) {
+    registry.Register<SphereCollider>("SphereCollider").Inherit<Collider>().Field("radius", &SphereCollider::radius);
 }
 
 }  // namespace Engine

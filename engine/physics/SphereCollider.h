@@ -5,16 +5,18 @@
 
 namespace Engine {
 
+class ComponentRegistry;
+
 class SphereCollider final : public Collider {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     float Radius() const { return radius; }
     void SetRadius(float value) { radius = value; }
 
 private:
     WorldShape BuildWorldShape() const override;
     Vec3 LocalSize() const override { return Vec3(radius); }
-
-    friend void RegisterPhysicsComponents(ComponentRegistry& registry);
 
     float radius = 0.5f;
 };

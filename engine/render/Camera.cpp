@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 
@@ -74,6 +75,14 @@ Ray Camera::ScreenPointToRay(const Vec2& pixel, Vec2i viewport) const {
     const Vec4 farPoint = inverse * Vec4(ndc, 1.0f, 1.0f);
     const Vec3 origin = Vec3(nearPoint) / nearPoint.w;
     return {origin, glm::normalize(Vec3(farPoint) / farPoint.w - origin)};
+}
+
+void Camera::Bind(ComponentRegistry& registry) {
+    registry.Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("near", &Camera::nearClip)
+        .Field("far", &Camera::farClip)
+        .Field("clearColor", &Camera::clearColor);
 }
 
 }  // namespace Engine

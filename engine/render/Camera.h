@@ -14,6 +14,8 @@ class ComponentRegistry;
 
 class Camera final : public Component {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
     // Null when the scene has none.
     static Camera* Main();
@@ -47,8 +49,6 @@ public:
     void OnDisable() override;
 
 private:
-    friend void RegisterRenderComponents(ComponentRegistry& registry);
-
     float fieldOfView = 60.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;

@@ -1,6 +1,7 @@
 #include "engine/render/DirectionalLight.h"
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 
@@ -20,5 +21,12 @@ LightSetup DirectionalLight::Current() {
 Vec3 DirectionalLight::Direction() const { return glm::normalize(GetTransform().Forward()); }
 
 LightSetup DirectionalLight::Setup() const { return {Direction(), Vec3(color) * intensity, Vec3(ambient)}; }
+
+void DirectionalLight::Bind(ComponentRegistry& registry) {
+    registry.Register<DirectionalLight>("DirectionalLight")
+        .Field("color", &DirectionalLight::color)
+        .Field("intensity", &DirectionalLight::intensity)
+        .Field("ambient", &DirectionalLight::ambient);
+}
 
 }  // namespace Engine

@@ -17,6 +17,8 @@ struct LightSetup {
 
 class DirectionalLight final : public Component {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     // The light of the first active DirectionalLight, or the default one.
     static LightSetup Current();
     // From above and behind the viewer's left shoulder, so the faces towards the camera are lit.
@@ -36,8 +38,6 @@ public:
     void OnDisable() override { VisualChanges::Mark(); }
 
 private:
-    friend void RegisterRenderComponents(ComponentRegistry& registry);
-
     Vec4 color{1.0f, 0.97f, 0.92f, 1.0f};
     float intensity = 0.75f;
     Vec4 ambient{0.45f, 0.47f, 0.52f, 1.0f};

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/render/Model.h"
@@ -58,6 +59,13 @@ Bounds MeshRenderer::WorldBounds() const {
     const auto& drawn = GetMesh();
     if (!drawn) return {};
     return drawn->MorphedBounds().Transformed(GetTransform().LocalToWorld());
+}
+
+void MeshRenderer::Bind(ComponentRegistry& registry) {
+    registry.Register<MeshRenderer>("MeshRenderer")
+        .Field("model", &MeshRenderer::model)
+        .Field("color", &MeshRenderer::color)
+        .Field("castShadow", &MeshRenderer::castShadow);
 }
 
 }  // namespace Engine

@@ -19,6 +19,8 @@ class ComponentRegistry;
 
 class MeshRenderer : public Component, public Tintable {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     // Loads the model asset now; an unknown name or a broken file throws a DataError.
     void SetModel(const std::string& resourceName);
     const std::string& ModelName() const { return model; }
@@ -42,8 +44,6 @@ public:
     void OnDisable() override { VisualChanges::Mark(); }
 
 protected:
-    friend void RegisterRenderComponents(ComponentRegistry& registry);
-
     std::string model;
     Vec4 color{1.0f};
     bool castShadow = true;

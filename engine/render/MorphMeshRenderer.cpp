@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/VisualChanges.h"
 
 namespace Engine {
@@ -31,6 +32,12 @@ bool MorphMeshRenderer::SetWeight(const std::string& targetName, float weight) {
 const std::vector<float>* MorphMeshRenderer::ActiveMorphWeights() const {
     const bool any = std::any_of(weights.begin(), weights.end(), [](float w) { return w != 0.0f; });
     return any && MorphCount() > 0 ? &weights : nullptr;
+}
+
+void MorphMeshRenderer::Bind(ComponentRegistry& registry) {
+    registry.Register<MorphMeshRenderer>("MorphMeshRenderer")
+        .Inherit<MeshRenderer>()
+        .Field("weights", &MorphMeshRenderer::weights);
 }
 
 }  // namespace Engine

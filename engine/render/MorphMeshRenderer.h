@@ -9,8 +9,12 @@
 
 namespace Engine {
 
+class ComponentRegistry;
+
 class MorphMeshRenderer final : public MeshRenderer, public Morphable {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     size_t MorphCount() const;
     float GetWeight(size_t index) const { return index < weights.size() ? weights[index] : 0.0f; }
     void SetWeight(size_t index, float weight);
@@ -23,7 +27,6 @@ public:
     const std::vector<float>* ActiveMorphWeights() const override;
 
 private:
-    friend void RegisterRenderComponents(ComponentRegistry& registry);
     std::vector<float> weights;
 };
 

@@ -39,8 +39,10 @@ void Component::StopRoutine(RoutineId id) { owner->GetScene().Routines().Stop(id
 
 void Component::StopAllRoutines() { owner->GetScene().Routines().StopAll(*this); }
 
-std::string Component::TypeName() const {
-    const char* mangled = typeid(*this).name();
+std::string Component::TypeName() const { return TypeName(typeid(*this)); }
+
+std::string Component::TypeName(const std::type_info& type) {
+    const char* mangled = type.name();
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;

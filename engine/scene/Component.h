@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Handle.h"
 #include "engine/time/RoutineRunner.h"
@@ -44,6 +45,8 @@ public:
 
     // The registered type name (or the C++ one) for messages.
     std::string TypeName() const;
+    // The C++ name of a class, without its namespaces, for messages.
+    static std::string TypeName(const std::type_info& type);
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -2,9 +2,11 @@
 
 #include <exception>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShownFieldReader.h"
 
 namespace Engine {
 
@@ -31,6 +33,17 @@ void Button::ApplyLook(bool pressed) {
         target->SetStateTint(!interactable ? disabledColor.Value() : (pressedLook && tint ? pressedColor.Value() : Vec4(1.0f)));
     if (RectTransform* rect = GetObject().GetComponent<RectTransform>())
         rect->SetLookScale(pressedLook && scale ? pressedScale.Value() : 1.0f);
+}
+
+void Button::Bind(ComponentRegistry& registry) {
+    registry.Register<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick)
+        .Field("transition", &Button::transition)
+        .Field("pressedColor", &Button::pressedColor)
+        .Field("disabledColor", &Button::disabledColor)
+        .Field("pressedScale", &Button::pressedScale)
+        .Field("targetGraphic", &Button::targetGraphic);
 }
 
 }  // namespace Engine

@@ -30,6 +30,8 @@ struct EnumInfo<ButtonTransition> {
 
 class Button final : public Component {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     Shown<bool> interactable{true};
     std::vector<MethodCall> onClick;
     Event<> OnClick;

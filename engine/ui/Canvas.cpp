@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/VisualChanges.h"
+#include "engine/ui/ShownFieldReader.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Engine {
@@ -30,6 +32,10 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     UiSystem::Current().RemoveCanvas(*this);
     VisualChanges::Mark();
+}
+
+void Canvas::Bind(ComponentRegistry& registry) {
+    registry.Register<Canvas>("Canvas").Field("sortOrder", &Canvas::sortOrder);
 }
 
 }  // namespace Engine

@@ -13,8 +13,12 @@
 
 namespace Engine {
 
+class ComponentRegistry;
+
 class Canvas final : public Component {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     static constexpr float REFERENCE_WIDTH = 1080.0f;
     static constexpr float REFERENCE_HEIGHT = 1920.0f;
     static CanvasFrame FrameFor(Vec2i framebuffer);

@@ -1,8 +1,10 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShownFieldReader.h"
 #include "engine/ui/UiAtlas.h"
 
 namespace Engine {
@@ -16,6 +18,10 @@ void Graphic::AddLocalQuad(UiDrawList& list, const UiAtlas& atlas, const RectTra
     const UiMatrix& m = rect.Matrix();
     const Vec2 screen[4] = {m.Apply(corners[0]), m.Apply(corners[1]), m.Apply(corners[2]), m.Apply(corners[3])};
     list.AddQuad(&atlas.Texture(), screen, uvs, color);
+}
+
+void Graphic::Bind(ComponentRegistry& registry) {
+    registry.Register<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 }
 
 }  // namespace Engine

@@ -14,6 +14,7 @@
 
 namespace Engine {
 
+class ComponentRegistry;
 class RectTransform;
 class UiAtlas;
 class UiDrawList;
@@ -25,6 +26,8 @@ struct UiBuildContext {
 
 class Graphic : public Component, public Tintable {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     Shown<Vec4> color{Vec4(1.0f)};
     bool raycastTarget = true;
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShownFieldReader.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiSystem.h"
 
@@ -154,6 +156,19 @@ void Image::BuildFilled(UiBuildContext& context, const RectTransform& rect, Vec2
         indices[indexCount++] = static_cast<uint32_t>(i + 2);
     }
     context.list.AddTriangles(&context.atlas.Texture(), vertices, static_cast<size_t>(count + 1), indices, indexCount);
+}
+
+void Image::Bind(ComponentRegistry& registry) {
+    registry.Register<Image>("Image")
+        .Inherit<Graphic>()
+        .Field("sprite", &Image::sprite)
+        .Field("imageType", &Image::type)  // "type" names the component in a template
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("borderScale", &Image::borderScale);
 }
 
 }  // namespace Engine

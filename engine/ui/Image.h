@@ -19,6 +19,7 @@
 
 namespace Engine {
 
+class ComponentRegistry;
 struct AtlasSprite;
 
 enum class ImageType { Simple, Sliced, Filled };
@@ -37,6 +38,8 @@ struct EnumInfo<FillMethod> {
 
 class Image final : public Graphic {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     Shown<SpriteRef> sprite;
     Shown<ImageType> type{ImageType::Simple};
     Shown<FillMethod> fillMethod{FillMethod::Horizontal};

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -111,6 +112,15 @@ void RectTransform::ScreenCorners(Vec2 out[4]) const {
 
 bool RectTransform::ContainsScreenPoint(Vec2 pixels) const {
     return LocalPixelRect().Contains(matrix.Inverse().Apply(pixels));
+}
+
+void RectTransform::Bind(ComponentRegistry& registry) {
+    registry.Register<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
 }  // namespace Engine

@@ -48,6 +48,8 @@ struct CanvasFrame {
 
 class RectTransform final : public Component {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     const Vec2& AnchorMin() const { return anchorMin; }
     const Vec2& AnchorMax() const { return anchorMax; }
     const Vec2& Pivot() const { return pivot; }
@@ -99,7 +101,6 @@ public:
     void SetLookScale(float value) { VisualChanges::Set(lookScale, value); }
 
 private:
-    friend void RegisterUiComponents(ComponentRegistry& registry);
     // Sets a field of the layout and lays the object out now; a change is drawn at the next frame.
     void Set(Vec2& field, Vec2 value) {
         VisualChanges::Set(field, value);

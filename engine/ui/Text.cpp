@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShownFieldReader.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiSystem.h"
 
@@ -293,6 +295,22 @@ void Text::Build(UiBuildContext& context, const RectTransform& rect) {
     const uint32_t spriteColor = PackColor(Vec4(1.0f, 1.0f, 1.0f, main.a));
     for (const TextQuad& quad : quads) emit(quad, Vec2(0.0f), quad.sprite ? spriteColor : glyphColor);
     cache.EndBuild(context.list);
+}
+
+void Text::Bind(ComponentRegistry& registry) {
+    registry.Register<Text>("Text")
+        .Inherit<Graphic>()
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("wrap", &Text::wrap)
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("autoSize", &Text::autoSize)
+        .Field("fontSizeMin", &Text::fontSizeMin)
+        .Field("outlineWidth", &Text::outlineWidth)
+        .Field("outlineColor", &Text::outlineColor)
+        .Field("shadowOffset", &Text::shadowOffset)
+        .Field("shadowColor", &Text::shadowColor);
 }
 
 }  // namespace Engine

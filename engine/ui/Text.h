@@ -21,6 +21,7 @@
 
 namespace Engine {
 
+class ComponentRegistry;
 struct AtlasSprite;
 
 enum class TextAlignment {
@@ -49,6 +50,8 @@ struct TextQuad {
 
 class Text final : public Graphic {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     Shown<std::string> text;
     Shown<float> fontSize{48.0f};
     Shown<TextAlignment> alignment{TextAlignment::Center};

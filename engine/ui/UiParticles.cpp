@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/scene/Object.h"
@@ -132,6 +133,25 @@ void UiParticles::Build(UiBuildContext& context, const RectTransform& rect) {
         const Vec2 corners[4] = {at - half, {at.x + half.x, at.y - half.y}, at + half, {at.x - half.x, at.y + half.y}};
         context.list.AddQuad(&context.atlas.Texture(), corners, uvs, color);
     }
+}
+
+void UiParticles::Bind(ComponentRegistry& registry) {
+    registry.Register<UiParticles>("UiParticles")
+        .Inherit<Graphic>()
+        .Field("sprite", &UiParticles::sprite)
+        .Field("particleCount", &UiParticles::particleCount)
+        .Field("particleSize", &UiParticles::particleSize)
+        .Field("target", &UiParticles::target)
+        .Field("targetPoint", &UiParticles::targetPoint)
+        .Field("duration", &UiParticles::duration)
+        .Field("durationSpread", &UiParticles::durationSpread)
+        .Field("emitInterval", &UiParticles::emitInterval)
+        .Field("spread", &UiParticles::spread)
+        .Field("curve", &UiParticles::curve)
+        .Field("ease", &UiParticles::ease)
+        .Field("startScale", &UiParticles::startScale)
+        .Field("endScale", &UiParticles::endScale)
+        .Method("Play", &UiParticles::Play);
 }
 
 }  // namespace Engine

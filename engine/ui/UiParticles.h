@@ -48,10 +48,13 @@
 
 namespace Engine {
 
+class ComponentRegistry;
 struct AtlasSprite;
 
 class UiParticles final : public Graphic {
 public:
+    static void Bind(ComponentRegistry& registry);
+
     SpriteRef sprite;
     int particleCount = 10;
     Vec2 particleSize{80.0f};

@@ -118,5 +118,21 @@ TEST(ComponentRegistry, ACheckSeesTheWholeTemplateAndAFailureLeavesNothing) {
     EXPECT_TRUE(app.GetScene().Roots().empty());
 }
 
+class Shape : public Component {};
+class Square : public Shape {};
+
+// A base registered after the type that inherits it would leave that type without the base's
+// fields; binding in that order is an error naming both types.
+TEST(ComponentRegistry, InheritingABaseNotRegisteredYetNamesBoth) {
+    ComponentRegistry registry;
+    try {
+        registry.Register<Square>("Square").Inherit<Shape>();
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "component type \"Square\": inherits Shape, which is not registered yet: bind the base first");
+    }
+}
+
 }  // namespace
 }  // namespace Engine
