@@ -9,6 +9,7 @@
 #include "core/states/GamePlayState.h"
 #include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/time/Clock.h"
 
 namespace GAME::Scripts {
 

@@ -7,6 +7,7 @@
 #include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/DataError.h"
+#include "engine/scene/Scene.h"
 
 namespace GAME::Scripts {
 

@@ -7,6 +7,7 @@
 #include "core/states/GamePlayState.h"
 #include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/input/Pointer.h"
 #include "engine/physics/Physics.h"
 
 namespace GAME::Scripts {

@@ -3,8 +3,10 @@
 #include "core/GlobalSettings.h"
 #include "core/GlobalSettingsHolder.h"
 #include "engine/app/App.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/EnumInfo.h"
+#include "engine/scene/Scene.h"
 
 namespace GAME::Scripts {
 

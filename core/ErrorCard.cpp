@@ -5,6 +5,7 @@
 #include "core/LevelBrain.h"
 #include "core/states/MainMenuState.h"
 #include "engine/assets/DataError.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

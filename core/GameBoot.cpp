@@ -8,6 +8,7 @@
 #include "core/GameComponents.h"
 #include "core/GlobalSettings.h"
 #include "core/SoundData.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/DataError.h"
 
 namespace Quillmoor::Core {

@@ -8,8 +8,11 @@
 #include "core/states/LevelFailedState.h"
 #include "core/states/LevelSuccessState.h"
 #include "core/states/MainMenuState.h"
+#include "engine/app/Platform.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Social.h"
 
 namespace Quillmoor::Core {
 namespace {

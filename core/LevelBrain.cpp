@@ -8,6 +8,9 @@
 #include "core/states/GamePlayState.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/nav/Navigation.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Analytics.h"
 
 namespace Quillmoor::Core::Level {
 

@@ -5,6 +5,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 
 namespace Quillmoor::Core {
 namespace {

@@ -5,6 +5,7 @@
 #include "core/GameBoot.h"
 #include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/time/Clock.h"
 
 void SceneLoader::Awake() { StartRoutine(LoadScene()); }
 

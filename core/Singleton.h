@@ -7,6 +7,7 @@
 #include "engine/app/App.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
 
 namespace Quillmoor::Helpers {
 

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/app/App.h"
+#include "engine/input/Pointer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace Quillmoor::Scripts::Utilities {
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Clock.h"
 
 namespace GAME::Scripts {
 

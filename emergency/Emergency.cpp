@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
+#include "engine/time/Clock.h"
 #include "engine/tween/Tweens.h"
 #include "ui/UIBrain.h"
 #include "upgrade/UpgradeBrain.h"

@@ -5,6 +5,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Object.h"
+#include "engine/time/Clock.h"
 
 namespace GAME::Scripts {
 

@@ -5,6 +5,7 @@
 #include "emergency/Emergency.h"
 #include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/time/Clock.h"
 
 namespace GAME::Scripts {
 

@@ -1,11 +1,14 @@
 #include "emergency/SoundBrain.h"
 
 #include "engine/app/App.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 
 namespace Quillmoor::Core::Sounds {
 

@@ -29,7 +29,9 @@
 #include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/UserData.h"
+#include "engine/time/Clock.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

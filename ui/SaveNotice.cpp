@@ -2,6 +2,7 @@
 
 #include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/prefs/Prefs.h"
 
 namespace Quillmoor::Core::UI {
 

@@ -7,6 +7,7 @@
 #include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "upgrade/MoneyBrain.h"
 #include "upgrade/UpgradeBrain.h"

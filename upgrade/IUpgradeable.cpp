@@ -7,6 +7,7 @@
 #include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 
 namespace Quillmoor::Core::Upgrade {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/prefs/Prefs.h"
 #include "ui/ScreenFollower.h"
 #include "upgrade/UpgradeBrain.h"
 #include "upgrade/UpgradeSceneCamera.h"

@@ -6,6 +6,7 @@
 
 #include "core/LevelBrain.h"
 #include "engine/app/App.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Log.h"

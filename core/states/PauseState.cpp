@@ -2,6 +2,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/time/Clock.h"
 
 namespace Quillmoor::Core::States {
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/app/App.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/ServiceTable.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/VisualChanges.h"
+#include "engine/time/Clock.h"
 
 namespace Engine {
 
@@ -16,7 +18,7 @@ bool Animator::SetController(const std::string& name) {
     loadFailed = false;
     std::shared_ptr<const AnimatorController> loaded;
     try {
-        loaded = App::Current().GetAssets().Load<AnimatorController>("Animators/" + name);
+        loaded = ServiceTable::Get<Assets>().Load<AnimatorController>("Animators/" + name);
         if (!loaded) Log::Error(Describe() + ": no controller \"" + name + "\" (data/Animators/" + name + ".json)");
     } catch (const DataError& error) {
         Log::Error(error.what());
@@ -129,7 +131,7 @@ void Animator::LateUpdate() {
     // The list is lent out of the member for the pass: a handler may free this animator.
     std::vector<const ClipEvent*> passed = std::move(passedEvents);
     passed.clear();
-    const double delta = App::Current().GetClock().DeltaTime();
+    const double delta = ServiceTable::Get<Clock>().DeltaTime();
     // A clip on the move changes the pose; one held at its end does not.
     if (!playhead.Ended() && delta > 0.0) VisualChanges::Mark();
     const bool reachedEnd = playhead.Advance(delta, passed);

@@ -1,11 +1,13 @@
 #include "engine/anim/ClipPlayer.h"
 
-#include "engine/app/App.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/ServiceTable.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/VisualChanges.h"
+#include "engine/time/Clock.h"
 
 namespace Engine {
 
@@ -14,7 +16,7 @@ bool ClipPlayer::Preload(const std::string& name) {
     if (loadedClip && loadedName == name) return true;
     std::shared_ptr<const Clip> clip;
     try {
-        clip = App::Current().GetAssets().Load<Clip>("Clips/" + name);
+        clip = ServiceTable::Get<Assets>().Load<Clip>("Clips/" + name);
     } catch (const DataError& error) {
         Log::Error(error.what());
         return false;
@@ -73,7 +75,7 @@ void ClipPlayer::Start() {
 
 void ClipPlayer::LateUpdate() {
     if (!playing) return;
-    const Clock& clock = App::Current().GetClock();
+    const Clock& clock = ServiceTable::Get<Clock>();
     const double delta = (unscaledTime ? clock.UnscaledDeltaTime() : clock.DeltaTime()) * std::max(speed, 0.0f);
     // Held here: the events below point into the clip, and a handler may play another one.
     const std::shared_ptr<const Clip> clip = playhead.GetClip();

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ServiceTable.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Clock.h"
 
@@ -58,7 +59,7 @@ void ClipPlayhead::Sample(Object& root) const {
 bool ClipPlayhead::RaiseEvents(Object& owner, const std::vector<const ClipEvent*>& passed,
                                const std::function<bool()>& stillCurrent) {
     const Ref<Object> alive(&owner);
-    const ComponentRegistry& registry = App::Current().GetRegistry();
+    const ComponentRegistry& registry = ServiceTable::Get<ComponentRegistry>();
     for (const ClipEvent* event : passed) {
         if (!alive || !stillCurrent()) return false;
         registry.InvokeOnObject(*alive, event->name, event->argument);

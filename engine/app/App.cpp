@@ -8,11 +8,31 @@
 
 #include "engine/app/EngineComponents.h"
 #include "engine/app/HeadlessPlatform.h"
+#include "engine/app/Platform.h"
+#include "engine/app/SceneLoad.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Templates.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/ServiceTable.h"
+#include "engine/input/Pointer.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/scene/RoutineRunner.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/VisualChanges.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Social.h"
 #include "engine/services/UserData.h"
+#include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/WallClock.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/UiSystem.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -44,26 +64,67 @@ std::unique_ptr<PrefsBackend> DefaultStore(const std::filesystem::path& folder, 
 
 }  // namespace
 
+AppConfig::AppConfig() = default;
+AppConfig::AppConfig(AppConfig&&) noexcept = default;
+AppConfig& AppConfig::operator=(AppConfig&&) noexcept = default;
+AppConfig::~AppConfig() = default;
+
+// Built in this order, torn down in reverse: the scene goes first, while the rest still exists.
+struct App::Systems {
+    Systems(const std::filesystem::path& dataDir, const Platform& platform)
+        : assets(dataDir), ui{assets, platform} {}
+
+    UiDrawList uiDrawList;
+    AppSettings settings;
+    Clock clock;
+    RoutineRunner routines{clock};
+    TweenRunner tweens{clock};
+    Pointer pointer;
+    Assets assets;
+    ComponentRegistry registry;
+    std::unique_ptr<Prefs> prefs;
+    Analytics analytics{AnalyticsClock};
+    Social social;
+    Navigation navigation;
+    UiSystem ui;
+    PhysicsWorld physics;
+    Scene scene{routines};
+    Templates templates{assets, registry, scene};
+    // What the engine's modules reach through ServiceTable while this app runs.
+    ServiceTable services;
+};
+
 App::App(AppConfig config)
     : platform(config.platform ? std::move(config.platform) : std::make_unique<HeadlessPlatform>()),
       renderer(platform->CreateRenderer()),
       audio(OpenAudioDevice(platform->IsHeadless())),
-      assets(config.dataDir) {
-    RegisterEngineComponents(registry);
+      systems(std::make_unique<Systems>(config.dataDir, *platform)) {
+    RegisterEngineComponents(systems->registry);
     OpenUserData(std::move(config.userDir), std::move(config.prefsBackend));
     const char* everyFrame = std::getenv("SIREN_GRID_DRAW_EVERY_FRAME");
     drawEveryFrame = everyFrame && std::strcmp(everyFrame, "1") == 0;
+    ServiceTable& services = systems->services;
+    services.Provide(systems->clock);
+    services.Provide(systems->assets);
+    services.Provide(systems->registry);
+    services.Provide(systems->physics);
+    services.Provide(systems->ui);
+    services.Provide(systems->scene);
+    services.Provide(*audio);
+    services.Provide<Framebuffer>(*platform);
     previous = current;
     current = this;
+    previousServices = ServiceTable::MakeCurrent(&services);
 }
 
 App::~App() {
-    scene.Clear();
+    systems->scene.Clear();
     // The last chance to write the store: tried whatever the wait after earlier failures.
-    if (!prefs->Save() && prefs->IsDirty())
-        Log::Error("Quitting with the preferences unsaved (" + prefs->UnsavedReason() +
+    if (!systems->prefs->Save() && systems->prefs->IsDirty())
+        Log::Error("Quitting with the preferences unsaved (" + systems->prefs->UnsavedReason() +
                    "); the changes since the last save are lost");
     current = previous;
+    ServiceTable::MakeCurrent(previousServices);
 }
 
 void App::OpenUserData(std::filesystem::path folder, std::unique_ptr<PrefsBackend> backend) {
@@ -81,7 +142,7 @@ void App::OpenUserData(std::filesystem::path folder, std::unique_ptr<PrefsBacken
         folder.clear();
     }
     userDir = std::move(folder);
-    prefs = std::make_unique<Prefs>(std::move(backend));
+    systems->prefs = std::make_unique<Prefs>(std::move(backend));
 }
 
 int64_t App::AnalyticsClock() {
@@ -95,38 +156,61 @@ App& App::Current() {
 
 bool App::HasCurrent() { return current != nullptr; }
 
-void App::Frame() {
-    clock.BeginFrame(platform->BeginFrame());
+Clock& App::GetClock() { return systems->clock; }
+Scene& App::GetScene() { return systems->scene; }
+RoutineRunner& App::GetRoutines() { return systems->routines; }
+TweenRunner& App::GetTweens() { return systems->tweens; }
+Pointer& App::GetPointer() { return systems->pointer; }
+Prefs& App::GetPrefs() { return *systems->prefs; }
+Assets& App::GetAssets() { return systems->assets; }
+ComponentRegistry& App::GetRegistry() { return systems->registry; }
+Analytics& App::GetAnalytics() { return systems->analytics; }
+Social& App::GetSocial() { return systems->social; }
+Navigation& App::GetNavigation() { return systems->navigation; }
+UiSystem& App::GetUi() { return systems->ui; }
+PhysicsWorld& App::GetPhysics() { return systems->physics; }
+const UiDrawList& App::GetUiDrawList() const { return systems->uiDrawList; }
+Templates& App::GetTemplates() { return systems->templates; }
+AppSettings& App::Settings() { return systems->settings; }
 
-    pointer.BeginFrame();
-    platform->PollInput(pointer);
+Object* App::Spawn(const TemplateRef& ref, Object* parent) { return systems->templates.Spawn(ref, parent); }
+
+Object* App::Spawn(const TemplateRef& ref, Object* parent, const SpawnPlacement& placement) {
+    return systems->templates.Spawn(ref, parent, placement);
+}
+
+void App::Frame() {
+    systems->clock.BeginFrame(platform->BeginFrame());
+
+    systems->pointer.BeginFrame();
+    platform->PollInput(systems->pointer);
     FollowFocus();
     if (platform->HasUserGesture()) audio->OnUserGesture();
-    ui.HandlePointer(pointer);
+    systems->ui.HandlePointer(systems->pointer);
 
-    if (sceneLoad && !sceneLoad->Advance(assets, templates, scene)) sceneLoad.reset();
+    if (sceneLoad && !sceneLoad->Advance(systems->assets, systems->templates, systems->scene)) sceneLoad.reset();
 
-    while (clock.BeginFixedStep()) {
-        scene.RunFixedUpdates();
-        physics.Step(scene, static_cast<float>(Clock::FIXED_DELTA));
-        clock.EndFixedStep();
+    while (systems->clock.BeginFixedStep()) {
+        systems->scene.RunFixedUpdates();
+        systems->physics.Step(systems->scene, static_cast<float>(Clock::FIXED_DELTA));
+        systems->clock.EndFixedStep();
     }
 
-    scene.RunStarts();
-    scene.RunUpdates();
-    routines.ResumeAll();
-    tweens.Advance();
-    scene.RunLateUpdates();
-    scene.FlushDestroyed();
+    systems->scene.RunStarts();
+    systems->scene.RunUpdates();
+    systems->routines.ResumeAll();
+    systems->tweens.Advance();
+    systems->scene.RunLateUpdates();
+    systems->scene.FlushDestroyed();
 
-    prefs->SaveWhenDue(clock.UnscaledTime());
+    systems->prefs->SaveWhenDue(systems->clock.UnscaledTime());
 
-    ui.PaintAtlasAhead();
+    systems->ui.PaintAtlasAhead();
     DrawIfChanged();
 
-    audio->Update(clock.UnscaledDeltaTime());
+    audio->Update(systems->clock.UnscaledDeltaTime());
 
-    platform->EndFrame(settings);
+    platform->EndFrame(systems->settings);
 }
 
 void App::DrawIfChanged() {
@@ -138,20 +222,21 @@ void App::DrawIfChanged() {
     }
     const bool same = drawnShown && drawnChanges == VisualChanges::Count() && drawnFramebuffer == framebuffer;
     if (same && !drawEveryFrame) return;
-    ui.BuildDrawList(uiDrawList, framebuffer);
-    renderer->RenderFrame(scene, uiDrawList, framebuffer);
+    systems->ui.BuildDrawList(systems->uiDrawList, framebuffer);
+    renderer->RenderFrame(systems->scene, systems->uiDrawList, framebuffer);
     platform->Present();
     // Read after the layout: what it moved is in this frame.
     drawnChanges = VisualChanges::Count();
     drawnFramebuffer = framebuffer;
     drawnShown = true;
-    drawnAt = clock.UnscaledTime();
+    drawnAt = systems->clock.UnscaledTime();
     ++drawnFrames;
 }
 
 void App::WaitWhileStill() {
-    if (quitRequested || sceneLoad || clock.UnscaledTime() - drawnAt < STILL_BEFORE_WAITING) return;
-    const double wait = std::min({routines.SecondsToNextResume(), tweens.SecondsToNextStart(), LONGEST_WAIT});
+    if (quitRequested || sceneLoad || systems->clock.UnscaledTime() - drawnAt < STILL_BEFORE_WAITING) return;
+    const double wait =
+        std::min({systems->routines.SecondsToNextResume(), systems->tweens.SecondsToNextStart(), LONGEST_WAIT});
     if (wait > 0.0) platform->WaitForInput(wait);
 }
 
@@ -185,7 +270,7 @@ int App::Run() {
         [](void* user) {
             auto* app = static_cast<App*>(user);
             if (app->quitRequested) {
-                app->prefs->Save();
+                app->systems->prefs->Save();
                 emscripten_cancel_main_loop();
                 return;
             }

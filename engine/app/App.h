@@ -1,6 +1,7 @@
 #pragma once
 // App: owns the engine's services and runs the frame. Exactly one App is current at a time;
-// game code reaches the services through App::Current().
+// game code reaches the services through App::Current(), the engine's modules, which sit below
+// the app, through the ServiceTable it fills (engine/core/ServiceTable.h).
 //
 // Frame(), the one frame function that every platform's loop calls, in this order:
 //   1. clock: begin the frame with the platform's frame length (scaled by the time scale)
@@ -32,31 +33,46 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
-#include "engine/app/Platform.h"
-#include "engine/app/SceneLoad.h"
-#include "engine/assets/Assets.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Templates.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/core/Event.h"
-#include "engine/input/Pointer.h"
-#include "engine/nav/Navigation.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/UiDrawList.h"
-#include "engine/scene/Scene.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Social.h"
-#include "engine/time/Clock.h"
-#include "engine/time/RoutineRunner.h"
-#include "engine/tween/TweenRunner.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/core/Math.h"
 
 namespace Engine {
 
+class Analytics;
+class Assets;
+class AudioDevice;
+class Clock;
+class ComponentRegistry;
+class Navigation;
+class Object;
+class PhysicsWorld;
+class Platform;
+class Pointer;
+class Prefs;
+class PrefsBackend;
+class Renderer;
+class RoutineRunner;
+class Scene;
+class SceneLoad;
+class ServiceTable;
+class Social;
+class Templates;
+class TweenRunner;
+class UiDrawList;
+class UiSystem;
+struct AppSettings;
+struct SpawnPlacement;
+struct TemplateRef;
+
 struct AppConfig {
+    // Out of line: the platform and the store are only declared here.
+    AppConfig();
+    AppConfig(AppConfig&&) noexcept;
+    AppConfig& operator=(AppConfig&&) noexcept;
+    ~AppConfig();
+
     std::filesystem::path dataDir;  // the authored data
     // The player's store and logs. Empty: the user data folder, or on the headless platform no
     // folder at all: the store and the logs are kept in memory and nothing is written.
@@ -83,38 +99,37 @@ public:
     void Quit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
-    Clock& GetClock() { return clock; }
-    Scene& GetScene() { return scene; }
-    RoutineRunner& GetRoutines() { return routines; }
-    TweenRunner& GetTweens() { return tweens; }
-    Pointer& GetPointer() { return pointer; }
-    Prefs& GetPrefs() { return *prefs; }
-    Assets& GetAssets() { return assets; }
-    ComponentRegistry& GetRegistry() { return registry; }
-    Analytics& GetAnalytics() { return analytics; }
-    Social& GetSocial() { return social; }
-    Navigation& GetNavigation() { return navigation; }
-    UiSystem& GetUi() { return ui; }
-    PhysicsWorld& GetPhysics() { return physics; }
+    Clock& GetClock();
+    Scene& GetScene();
+    RoutineRunner& GetRoutines();
+    TweenRunner& GetTweens();
+    Pointer& GetPointer();
+    Prefs& GetPrefs();
+    Assets& GetAssets();
+    ComponentRegistry& GetRegistry();
+    Analytics& GetAnalytics();
+    Social& GetSocial();
+    Navigation& GetNavigation();
+    UiSystem& GetUi();
+    PhysicsWorld& GetPhysics();
     Platform& GetPlatform() { return *platform; }
     Renderer& GetRenderer() { return *renderer; }
     // The null device when headless or when no sound device opens.
     AudioDevice& GetAudio() { return *audio; }
-    const UiDrawList& GetUiDrawList() const { return uiDrawList; }
-    Templates& GetTemplates() { return templates; }
+    const UiDrawList& GetUiDrawList() const;
+    Templates& GetTemplates();
     // The frames drawn so far (built, rendered and presented).
     uint64_t DrawnFrameCount() const { return drawnFrames; }
     // Draws every shown frame, changed or not (what the benchmarks weigh the still frames
     // against). Set at the start when the environment has SIREN_GRID_DRAW_EVERY_FRAME=1.
     void SetDrawEveryFrame(bool value) { drawEveryFrame = value; }
     // Spawns a template into the scene (see Templates).
-    Object* Spawn(const TemplateRef& ref, Object* parent = nullptr, const SpawnPlacement& placement = {}) {
-        return templates.Spawn(ref, parent, placement);
-    }
+    Object* Spawn(const TemplateRef& ref, Object* parent = nullptr);
+    Object* Spawn(const TemplateRef& ref, Object* parent, const SpawnPlacement& placement);
     // Starts loading a scene template over the next frames; it replaces the whole scene when
     // done and allowed (see SceneLoad). A second call replaces a load still pending.
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& templateName);
-    AppSettings& Settings() { return settings; }
+    AppSettings& Settings();
     // Whether the app had the focus at this frame's input poll (see Platform::IsFocused).
     bool IsFocused() const { return focused; }
     // Raised at the input poll when the focus is lost (false) or comes back (true); the sound is
@@ -137,28 +152,17 @@ private:
     // game: it plays with its store and logs in memory, and the store reports them unsaved.
     void OpenUserData(std::filesystem::path folder, std::unique_ptr<PrefsBackend> backend);
 
+    // The services, built in their order and torn down in reverse (see App.cpp).
+    struct Systems;
+
     std::filesystem::path userDir;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AudioDevice> audio;  // before the scene: sources stop on it at teardown
-    UiDrawList uiDrawList;
-    AppSettings settings;
-    Clock clock;
-    RoutineRunner routines{clock};
-    TweenRunner tweens{clock};
-    Pointer pointer;
-    Assets assets;
-    ComponentRegistry registry;
-    std::unique_ptr<Prefs> prefs;
-    Analytics analytics{AnalyticsClock};
-    Social social;
-    Navigation navigation;
-    UiSystem ui{assets, *platform};
-    PhysicsWorld physics;
-    Scene scene{routines};  // after the services: torn down first, while they still exist
-    Templates templates{assets, registry, scene};
+    std::unique_ptr<Systems> systems;
     std::shared_ptr<SceneLoad> sceneLoad;
     App* previous = nullptr;
+    ServiceTable* previousServices = nullptr;
     bool quitRequested = false;
     bool focused = true;
     // The frame drawn last: the count of changes it showed and its framebuffer; none yet, or

@@ -1,5 +1,7 @@
 #include "engine/app/HeadlessApp.h"
 
+#include "engine/time/Clock.h"
+
 namespace Engine {
 namespace {
 

@@ -4,6 +4,7 @@
 // counted, not timed (see WorkSlice).
 #include "engine/app/App.h"
 #include "engine/app/HeadlessPlatform.h"
+#include "engine/prefs/Prefs.h"
 
 namespace Engine {
 

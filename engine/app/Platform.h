@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/input/Pointer.h"
+#include "engine/render/Framebuffer.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine {
@@ -15,7 +16,7 @@ struct AppSettings {
     bool multiTouchEnabled = true;
 };
 
-class Platform {
+class Platform : public Framebuffer {
 public:
     virtual ~Platform() = default;
     // Seconds since the previous frame began (the first frame: the nominal frame length).
@@ -38,8 +39,6 @@ public:
     // start sound only after that; elsewhere it is always so.
     virtual bool HasUserGesture() const { return true; }
     virtual bool IsHeadless() const { return false; }
-    // The drawable size in pixels; pointer positions are in these pixels, y up.
-    virtual Vec2i FramebufferSize() const = 0;
     // The renderer for this device's graphics (the null one where there is none).
     virtual std::unique_ptr<Renderer> CreateRenderer() = 0;
 };

@@ -1,12 +1,13 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/ServiceTable.h"
 
 namespace Engine {
 namespace {
 
-AudioDevice* Device() { return App::HasCurrent() ? &App::Current().GetAudio() : nullptr; }
+AudioDevice* Device() { return ServiceTable::Find<AudioDevice>(); }
 
 }  // namespace
 

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ServiceTable.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 
@@ -36,7 +37,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 void Collider::OnEnable() {
-    if (App::HasCurrent()) App::Current().GetPhysics().Add(*this);
+    if (auto* physics = ServiceTable::Find<PhysicsWorld>()) physics->Add(*this);
 }
 
 void Collider::Bind(ComponentRegistry& registry) {

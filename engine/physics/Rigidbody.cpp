@@ -4,9 +4,10 @@
 #include <limits>
 #include <vector>
 
-#include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ServiceTable.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Object.h"
 
@@ -171,7 +172,7 @@ Rigidbody::MassFrame Rigidbody::ComputeMassFrame() const {
 }
 
 void Rigidbody::OnEnable() {
-    if (App::HasCurrent()) App::Current().GetPhysics().Add(*this);
+    if (auto* physics = ServiceTable::Find<PhysicsWorld>()) physics->Add(*this);
 }
 
 // Constraints are written as a list of names: ["FreezePositionY", "FreezeRotation"].

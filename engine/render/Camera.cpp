@@ -4,9 +4,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ServiceTable.h"
+#include "engine/render/Framebuffer.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
@@ -34,14 +36,17 @@ void Camera::OnDisable() {
 }
 
 Camera* Camera::Main() {
-    if (!App::HasCurrent()) return nullptr;
+    if (!ServiceTable::HasCurrent()) return nullptr;
     for (const Ref<Camera>& ref : EnabledCameras())
         if (Camera* camera = ref.Get())
             if (camera->IsActiveAndEnabled() && camera->GetObject().CompareTag(MAIN_CAMERA_TAG)) return camera;
     return nullptr;
 }
 
-Vec2i Camera::Viewport() { return App::HasCurrent() ? App::Current().GetPlatform().FramebufferSize() : Vec2i(1, 1); }
+Vec2i Camera::Viewport() {
+    const Framebuffer* framebuffer = ServiceTable::Find<Framebuffer>();
+    return framebuffer ? framebuffer->FramebufferSize() : Vec2i(1, 1);
+}
 
 Mat4 Camera::ViewMatrix() const {
     // The view is the camera's placement undone; scale plays no part in it. The world is

@@ -1,7 +1,7 @@
 #include "engine/render/DirectionalLight.h"
 
-#include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ServiceTable.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 
@@ -12,8 +12,8 @@ LightSetup DirectionalLight::Default() {
 }
 
 LightSetup DirectionalLight::Current() {
-    if (App::HasCurrent())
-        for (DirectionalLight* light : App::Current().GetScene().FindObjectsOfType<DirectionalLight>())
+    if (Scene* scene = ServiceTable::Find<Scene>())
+        for (DirectionalLight* light : scene->FindObjectsOfType<DirectionalLight>())
             if (light->IsActiveAndEnabled()) return light->Setup();
     return Default();
 }

@@ -2,10 +2,11 @@
 
 #include <exception>
 
-#include "engine/app/App.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
+#include "engine/core/ServiceTable.h"
 #include "engine/render/Model.h"
 #include "engine/scene/Object.h"
 
@@ -13,7 +14,7 @@ namespace Engine {
 namespace {
 
 std::shared_ptr<const Mesh> LoadModelMesh(const std::string& name) {
-    auto asset = App::Current().GetAssets().Load<Model>(name);
+    auto asset = ServiceTable::Get<Assets>().Load<Model>(name);
     if (!asset) throw DataError(name, "", "no such model");
     return asset->GetMesh();
 }

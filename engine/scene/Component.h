@@ -12,7 +12,7 @@
 #include <typeinfo>
 
 #include "engine/core/Handle.h"
-#include "engine/time/RoutineRunner.h"
+#include "engine/scene/RoutineRunner.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 #include "engine/scene/Object.h"
 
+#include "engine/scene/RoutineRunner.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/RoutineRunner.h"
 
 namespace Engine {
 

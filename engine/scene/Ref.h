@@ -2,7 +2,9 @@
 // Ref<T>: how anything outside the owning tree holds on to a scene thing across frames.
 // It reads as null once its target is destroyed (or marked for destruction), so a stale
 // reference can never reach freed memory. Use `.Get()` or `->` for one use; never keep the raw
-// pointer past the current call.
+// pointer past the current call. `->` and `*` are for a Ref known to be alive: on a dead or
+// null one they assert in debug builds; test it (`if (ref)`) or use `.Get()` where it may be gone.
+#include <cassert>
 #include <type_traits>
 
 #include "engine/core/Handle.h"
@@ -22,8 +24,16 @@ public:
         Referable* target = HandleTable::Resolve(handle);
         return target ? static_cast<T*>(target) : nullptr;
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const {
+        T* target = Get();
+        assert(target && "Ref used while its target is dead or null");
+        return target;
+    }
+    T& operator*() const {
+        T* target = Get();
+        assert(target && "Ref used while its target is dead or null");
+        return *target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
 
     Handle GetHandle() const { return handle; }

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceTable.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/VisualChanges.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiSystem.h"
 
@@ -80,7 +81,7 @@ void UiParticles::Stop() {
 
 void UiParticles::Update() {
     if (particles.empty()) return;
-    const double delta = App::Current().GetClock().DeltaTime();
+    const double delta = ServiceTable::Get<Clock>().DeltaTime();
     if (delta > 0.0) VisualChanges::Mark();
     for (Particle& particle : particles) particle.age += delta;
     // Particles emitted by a handler during this scan wait for the next frame.

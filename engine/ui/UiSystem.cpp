@@ -4,10 +4,11 @@
 #include <fstream>
 #include <map>
 
-#include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/ServiceTable.h"
 #include "engine/input/Pointer.h"
+#include "engine/render/Framebuffer.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/VisualChanges.h"
@@ -53,11 +54,11 @@ uint64_t SourceSignature(const Assets& assets) {
 
 }  // namespace
 
-UiSystem::UiSystem(Assets& assets, Platform& platform) : assets(assets), platform(platform) {}
+UiSystem::UiSystem(Assets& assets, const Framebuffer& screen) : assets(assets), screen(screen) {}
 
 UiSystem::~UiSystem() = default;
 
-UiSystem& UiSystem::Current() { return App::Current().GetUi(); }
+UiSystem& UiSystem::Current() { return ServiceTable::Get<UiSystem>(); }
 
 const UiAtlas& UiSystem::Atlas() {
     if (!atlas) {
@@ -84,7 +85,7 @@ void UiSystem::PaintAtlasAhead() {
     atlas->PaintAhead();
 }
 
-CanvasFrame UiSystem::CurrentFrame() const { return Canvas::FrameFor(platform.FramebufferSize()); }
+CanvasFrame UiSystem::CurrentFrame() const { return Canvas::FrameFor(screen.FramebufferSize()); }
 
 void UiSystem::WarnOnce(const std::string& message) {
     if (warned.insert(message).second) Log::Warning(message);
@@ -158,7 +159,7 @@ bool UiSystem::IsGraphicType(const std::type_info& type, Component& sample) {
 
 void UiSystem::RaycastAll(Vec2 screenPoint, std::vector<Graphic*>& out) {
     out.clear();
-    LayOut(platform.FramebufferSize());
+    LayOut(screen.FramebufferSize());
     for (size_t i = order.size(); i-- > 0;) {
         const Entry& entry = order[i];
         if (entry.graphic->raycastTarget && entry.graphic->HitTest(screenPoint, *entry.rect)) out.push_back(entry.graphic);

@@ -22,16 +22,16 @@
 namespace Engine {
 
 class Assets;
+class Framebuffer;
 class Graphic;
 class Object;
-class Platform;
 class Pointer;
 class UiAtlas;
 class UiDrawList;
 
 class UiSystem {
 public:
-    UiSystem(Assets& assets, Platform& platform);
+    UiSystem(Assets& assets, const Framebuffer& screen);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
@@ -75,7 +75,7 @@ private:
     bool IsGraphicType(const std::type_info& type, Component& sample);
 
     Assets& assets;
-    Platform& platform;
+    const Framebuffer& screen;
     std::shared_ptr<const UiAtlas> atlas;
     bool atlasShown = false;  // a frame has gone by since the atlas was taken
     std::vector<Ref<Canvas>> canvases;

@@ -2,6 +2,7 @@
 // spawns a level's template, so that the board builds on its Awake with every check of its rows,
 // patrols and road cars; then a frame of play on it.
 #include "engine/assets/DataError.h"
+#include "engine/assets/TemplateRef.h"
 #include "fuzz/FuzzTarget.h"
 
 namespace {

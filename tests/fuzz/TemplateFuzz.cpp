@@ -4,7 +4,10 @@
 // Update run, and it is destroyed again. The game is booted once per process; the template is
 // read through assets of its own each time, so no earlier input is remembered.
 #include "core/GameBoot.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/DataError.h"
+#include "engine/assets/Templates.h"
+#include "engine/scene/Scene.h"
 #include "fuzz/FuzzTarget.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "core/UpgradeTables.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/EnumInfo.h"
+#include "engine/scene/Scene.h"
 #include "fuzz/FuzzTarget.h"
 #include "upgrade/BuildSlot.h"
 

@@ -10,6 +10,7 @@
 #include "board/CarSlotsBrain.h"
 #include "board/LevelSenario.h"
 #include "engine/core/Log.h"
+#include "engine/services/Analytics.h"
 #include "engine/ui/Text.h"
 #include "support/StandInCars.h"
 #include "support/TestSupport.h"

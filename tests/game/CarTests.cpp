@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/Clock.h"
 #include "support/TestSupport.h"
 #include "ui/UIBrain.h"
 #include "upgrade/MoneyBrain.h"

@@ -25,6 +25,8 @@
 #include "engine/scene/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "board/PatrolObstacle.h"
+#include "engine/services/Analytics.h"
+#include "engine/time/Clock.h"
 #include "upgrade/UpgradeBrain.h"
 #include "support/TestSupport.h"
 

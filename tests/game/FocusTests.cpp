@@ -9,6 +9,7 @@
 
 #include "core/GameBrain.h"
 #include "emergency/SoundBrain.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TestSupport.h"
 #include "ui/UITemplate.h"

@@ -11,6 +11,7 @@
 #include "board/LevelSenario.h"
 #include "core/GameBrain.h"
 #include "engine/core/Random.h"
+#include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
 #include "support/TestSupport.h"
 #include "ui/HintButton.h"

@@ -23,6 +23,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
+#include "engine/services/Analytics.h"
 #include "support/TestSupport.h"
 #include "ui/UIBrain.h"
 #include "ui/UITemplate.h"

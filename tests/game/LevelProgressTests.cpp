@@ -13,6 +13,8 @@
 #include "core/PrefsBrain.h"
 #include "core/states/GamePlayState.h"
 #include "engine/core/Log.h"
+#include "engine/nav/Navigation.h"
+#include "engine/services/Analytics.h"
 #include "support/TestSupport.h"
 #include "ui/UITemplate.h"
 #include "upgrade/MoneyBrain.h"

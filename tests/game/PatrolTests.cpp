@@ -7,6 +7,7 @@
 
 #include "board/CarBoneRotator.h"
 #include "board/PatrolObstacle.h"
+#include "engine/scene/Scene.h"
 #include "support/StandInCars.h"
 #include "support/TestSupport.h"
 

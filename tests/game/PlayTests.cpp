@@ -13,6 +13,7 @@
 #include "core/GameBrain.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/services/Analytics.h"
 #include "support/TestSupport.h"
 #include "ui/UITemplate.h"
 #include "upgrade/MoneyBrain.h"

@@ -8,9 +8,11 @@
 
 #include "core/LevelBrain.h"
 #include "core/pool/PoolBrain.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
+#include "engine/time/Clock.h"
 #include "support/TestSupport.h"
 
 using namespace Quillmoor::Core::Pool;

@@ -14,6 +14,8 @@
 #include "core/states/MainMenuState.h"
 #include "core/states/PauseState.h"
 #include "engine/core/Log.h"
+#include "engine/services/Analytics.h"
+#include "engine/time/Clock.h"
 #include "support/TestSupport.h"
 
 using namespace Quillmoor::Core;

@@ -15,6 +15,7 @@
 #include "core/PrefsBrain.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/time/Clock.h"
 #include "support/TestSupport.h"
 #include "ui/UITemplate.h"
 #include "upgrade/MoneyBrain.h"

@@ -20,6 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Clock.h"
 #include "support/TestSupport.h"
 #include "ui/UITemplate.h"
 

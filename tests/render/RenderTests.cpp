@@ -18,6 +18,7 @@
 #include "engine/render/MorphMeshRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "support/Pixels.h"
 #include "support/TestSupport.h"
 

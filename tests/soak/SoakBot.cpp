@@ -23,6 +23,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/services/Analytics.h"
+#include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/Button.h"

@@ -2,6 +2,7 @@
 
 #include "engine/app/GlfwPlatform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/time/Clock.h"
 
 namespace TestSupport {
 

@@ -14,6 +14,7 @@
 #include <numbers>
 
 #include "engine/app/HeadlessApp.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/DataError.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -24,6 +25,7 @@
 #include "engine/audio/OpenAlAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "support/TestSupport.h"
 #include "tools/soundgen/GameSounds.h"
 #include "tools/soundgen/OggVorbisEncoder.h"

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/app/HeadlessApp.h"
+#include "engine/assets/DataError.h"
+#include "engine/assets/TemplateRef.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -11,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MorphMeshRenderer.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "support/TestSupport.h"
 
 namespace Engine {

@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Morphable.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
 #include "support/TestSupport.h"
 #include "unit/TestTint.h"
 

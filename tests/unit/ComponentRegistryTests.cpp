@@ -9,6 +9,7 @@
 #include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/Scene.h"
 #include "support/TestSupport.h"
 
 namespace Engine {

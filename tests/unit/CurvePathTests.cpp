@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/app/HeadlessApp.h"
+#include "engine/assets/Templates.h"
 #include "engine/path/CurvePath.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "support/TestSupport.h"
 

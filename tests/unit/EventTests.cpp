@@ -7,6 +7,7 @@
 #include "engine/app/HeadlessApp.h"
 #include "engine/core/Event.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/Scene.h"
 #include "support/TestSupport.h"
 
 namespace Engine {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/assets/DataError.h"
+#include "engine/assets/Templates.h"
+#include "engine/time/Clock.h"
 #include "unit/PhysicsFixture.h"
 
 namespace Engine {

@@ -14,6 +14,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
 #include "support/TestSupport.h"
 
 namespace Engine {

@@ -5,8 +5,13 @@
 #include <vector>
 
 #include "engine/app/HeadlessApp.h"
+#include "engine/app/SceneLoad.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "support/TestSupport.h"
 
 namespace Engine {

@@ -17,6 +17,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
 #include "support/TestSupport.h"
 
 namespace Engine {

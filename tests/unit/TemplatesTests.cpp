@@ -11,6 +11,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/DataError.h"
 #include "engine/assets/TemplateRef.h"
+#include "engine/assets/Templates.h"
+#include "engine/scene/Scene.h"
 #include "support/TestSupport.h"
 
 namespace Engine {

@@ -8,7 +8,10 @@
 #include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/RoutineRunner.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
+#include "engine/time/Routine.h"
 #include "support/TestSupport.h"
 
 namespace Engine {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/assets/DataError.h"
+#include "engine/assets/Templates.h"
+#include "engine/scene/Scene.h"
 #include "support/UiFixture.h"
 
 namespace Engine {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/scene/Scene.h"
 #include "support/UiFixture.h"
 
 namespace Engine {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiParticles.h"
 #include "support/UiFixture.h"

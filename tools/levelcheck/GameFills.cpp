@@ -9,6 +9,7 @@
 #include "board/LiveBoard.h"
 #include "core/GameBoot.h"
 #include "core/LevelBrain.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

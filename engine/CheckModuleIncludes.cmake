@@ -1,0 +1,21 @@
+# Fails when a file of an engine module includes a header of an engine module it does not link,
+# so that a wrong include breaks the build even though all modules share one include folder:
+#   cmake -DMODULE=<module> -DLINKS=<module,module,...> -DENGINE_DIR=<engine folder> -P CheckModuleIncludes.cmake
+string(REPLACE "," ";" links "${LINKS}")
+cmake_minimum_required(VERSION 3.22)
+file(GLOB_RECURSE files ${ENGINE_DIR}/${MODULE}/*.h ${ENGINE_DIR}/${MODULE}/*.cpp)
+set(wrong "")
+foreach(file ${files})
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]engine/")
+  foreach(line ${includes})
+    string(REGEX MATCH "engine/([^/\">]+)/" used "${line}")
+    set(used ${CMAKE_MATCH_1})
+    if(NOT used STREQUAL MODULE AND NOT used IN_LIST links)
+      file(RELATIVE_PATH shown ${ENGINE_DIR} ${file})
+      string(APPEND wrong "\n  engine/${shown}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(wrong)
+  message(FATAL_ERROR "The engine's ${MODULE} module includes modules it does not link (it links: ${LINKS}):${wrong}")
+endif()
