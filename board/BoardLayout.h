@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+// The authored areas are kept whole until the board is built.
+#include <nlohmann/json.hpp>
+
 #include "board/BoardAreaPlan.h"
 #include "board/CarSlotsBrain.h"
 #include "engine/assets/DataReader.h"

@@ -1,5 +1,7 @@
 #include "core/GlobalSettingsHolder.h"
 
+#include <memory>
+
 #include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/DataError.h"

@@ -4,8 +4,6 @@
 // looked for again next time). A broken one throws the loader's DataError the first time it is
 // asked for and reads as null after that, so that one fault is reported once; GlobalSettingsBroken
 // tells the two nulls apart for those that would otherwise report a missing asset.
-#include <memory>
-
 #include "core/GlobalSettings.h"
 #include "core/LevelSettings.h"
 #include "core/UISettings.h"

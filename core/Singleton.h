@@ -41,12 +41,4 @@ public:
     static T* Instance() { return SingleInstance<T>::Find(); }
 };
 
-// The same accessor over components whose fields the data loader stores; kept for the tools,
-// no manager of the game uses it.
-template <typename T>
-class SerializedSingleton : public Engine::Component {
-public:
-    static T* Instance() { return SingleInstance<T>::Find(); }
-};
-
 }  // namespace Quillmoor::Helpers

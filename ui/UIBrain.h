@@ -10,7 +10,6 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/anim/ClipPlayer.h"
-#include "engine/core/Math.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 

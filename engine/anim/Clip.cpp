@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/Morphable.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Tintable.h"

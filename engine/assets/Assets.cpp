@@ -1,8 +1,11 @@
 #include "engine/assets/Assets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 namespace Engine {
 namespace {

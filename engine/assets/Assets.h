@@ -3,7 +3,6 @@
 // data/Level Settings.json) or by folder ("PoolObject/Datas/" lists the files in it, by name).
 // Typed data assets are read once through T::Read(const DataReader&) and kept; a missing asset
 // reads as null, a broken one throws a DataError that names the file.
-#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 namespace Engine {
 
 std::string DataReader::Describe(const Json& value) {
@@ -20,6 +22,11 @@ std::string DataReader::Describe(const Json& value) {
 std::string DataReader::ChildPath(std::string_view field) const {
     return path.empty() ? std::string(field) : path + "." + std::string(field);
 }
+
+bool DataReader::IsObject() const { return node->is_object(); }
+bool DataReader::IsArray() const { return node->is_array(); }
+bool DataReader::IsNull() const { return node->is_null(); }
+size_t DataReader::Size() const { return node->is_array() ? node->size() : 0; }
 
 bool DataReader::Has(std::string_view field) const {
     return node->is_object() && node->find(std::string(field)) != node->end();
@@ -44,6 +51,11 @@ void DataReader::ExpectObject() const {
 
 void DataReader::ExpectArray() const {
     if (!node->is_array()) Fail("expected a list, got " + Describe(*node));
+}
+
+std::string DataReader::MemberName() const {
+    if (!node->is_string()) Fail("expected the name of a member, got " + Describe(*node));
+    return node->get<std::string>();
 }
 
 void DataReader::OnlyFields(std::initializer_list<std::string_view> known) const {

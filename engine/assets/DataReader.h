@@ -12,7 +12,8 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// The forward header only: a .cpp that looks into the nodes includes <nlohmann/json.hpp>.
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/DataError.h"
 #include "engine/core/EnumInfo.h"
@@ -33,11 +34,11 @@ public:
     const std::string& Path() const { return path; }
     Assets* GetAssets() const { return assets; }
 
-    bool IsObject() const { return node->is_object(); }
-    bool IsArray() const { return node->is_array(); }
-    bool IsNull() const { return node->is_null(); }
+    bool IsObject() const;
+    bool IsArray() const;
+    bool IsNull() const;
     bool Has(std::string_view field) const;
-    size_t Size() const { return node->is_array() ? node->size() : 0; }
+    size_t Size() const;
 
     // The child node; a missing field is an error.
     DataReader Field(std::string_view field) const;
@@ -66,6 +67,10 @@ public:
     // Every field of this object must be one of these.
     void OnlyFields(std::initializer_list<std::string_view> known) const;
     void OnlyFields(const std::vector<std::string>& known) const;
+
+    // The text of a node that names an enumeration's member, out of line so that the codec of
+    // every enumeration reads it without the whole JSON library.
+    std::string MemberName() const;
 
     [[noreturn]] void Fail(const std::string& problem) const { throw DataError(file, path, problem); }
 
@@ -123,8 +128,7 @@ struct DataCodec<Vec2i> {
 template <typename E>
 struct DataCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static E Read(const DataReader& r) {
-        if (!r.Node().is_string()) r.Fail("expected the name of a member, got " + DataReader::Describe(r.Node()));
-        const std::string name = r.Node().get<std::string>();
+        const std::string name = r.MemberName();
         if (auto value = EnumFromName<E>(name)) return *value;
         std::string known;
         for (const auto& member : EnumMembers<E>()) known += (known.empty() ? "" : ", ") + std::string(member.name);

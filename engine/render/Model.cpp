@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/HiddenFaces.h"
 #include "engine/render/MeshBuilder.h"
 

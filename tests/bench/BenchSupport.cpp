@@ -1,5 +1,7 @@
 #include "bench/BenchSupport.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Bench {
 
 benchmark::Counter MicrosecondsPerIteration() {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "bench/BenchSupport.h"
 #include "board/LevelSenario.h"
 #include "core/GameBrain.h"

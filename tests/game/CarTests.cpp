@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 
 #include "board/Car.h"
 #include "board/GameEvents.h"

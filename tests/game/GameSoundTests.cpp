@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 
 #include "board/LevelSenario.h"
 #include "core/GameBrain.h"

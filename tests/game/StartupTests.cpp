@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/ErrorCard.h"
 #include "core/GameBoot.h"
 #include "core/GameBrain.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "board/GameEvents.h"
 #include "board/LevelSenario.h"
 #include "core/GameBoot.h"

@@ -4,6 +4,8 @@
 #include <random>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "board/PatrolObstacle.h"
 #include "core/GameBoot.h"
 #include "engine/physics/BoxCollider.h"

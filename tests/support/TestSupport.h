@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/app/HeadlessApp.h"
 
@@ -56,8 +56,8 @@ std::filesystem::path GameDataFolder();
 // Where tests leave their pictures: screenshots/ of the build folder (made on first use).
 std::filesystem::path ScreenshotPath(const std::string& fileName);
 
-// A headless app on a copy of the game's data and an empty user folder. While the game's data
-// has no car templates, the copy gets the stand-in cars (see StandInCars).
+// A headless app on a copy of the game's data and an empty user folder. Its registry knows the
+// stand-in car (see StandInCars); only the board tests write the stand-ins' templates into the copy.
 class GameWorld {
 public:
     GameWorld();

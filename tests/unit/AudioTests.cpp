@@ -13,6 +13,8 @@
 #include <map>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/HeadlessApp.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/DataError.h"

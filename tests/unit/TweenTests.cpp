@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/HeadlessApp.h"
 #include "engine/assets/DataReader.h"
 #include "engine/core/Log.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "board/BoardModel.h"
 #include "engine/assets/DataReader.h"
 
