@@ -20,6 +20,7 @@
 #include "board/LevelSenario.h"
 #include "core/LevelBrain.h"
 #include "engine/core/Random.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/tween/Tweens.h"
 #include "support/TestSupport.h"
 

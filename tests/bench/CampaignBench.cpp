@@ -19,6 +19,7 @@
 #include "core/GameBrain.h"
 #include "core/LevelBrain.h"
 #include "emergency/Emergency.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "support/TestSupport.h"

@@ -19,6 +19,7 @@
 #include "core/LevelBrain.h"
 #include "emergency/Emergency.h"
 #include "engine/core/Random.h"
+#include "engine/time/Clock.h"
 
 namespace {
 

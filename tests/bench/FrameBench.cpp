@@ -5,6 +5,8 @@
 #include "bench/BenchSupport.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 

@@ -5,8 +5,11 @@
 #include "bench/BenchSupport.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 

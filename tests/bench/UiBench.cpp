@@ -9,6 +9,7 @@
 #include "bench/BenchSupport.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
