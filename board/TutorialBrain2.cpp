@@ -24,20 +24,22 @@ void TutorialBrain2::Awake() {
           .opensOn = &GameEvents::OnCarMergeEnd,
           .doneOn = &GameEvents::OnCarHitStart,
           .takesDone =
-              [this] {
-                  if (isCarHitted) return false;
-                  isCarHitted = true;
+              [](Engine::Component& tutorial) {
+                  auto& self = static_cast<TutorialBrain2&>(tutorial);
+                  if (self.isCarHitted) return false;
+                  self.isCarHitted = true;
                   return true;
               }},
          {.slots = &step4Slots,
           .opensOn = &GameEvents::OnCarHitEnd,
           .doneOn = &GameEvents::OnCarMergeStart,
           .onOpen =
-              [this] {
-                  if (Engine::Object* wrong = wrongObject1.Get()) wrong->SetActive(true);
-                  isCarHitted = false;
+              [](Engine::Component& tutorial) {
+                  auto& self = static_cast<TutorialBrain2&>(tutorial);
+                  if (Engine::Object* wrong = self.wrongObject1.Get()) wrong->SetActive(true);
+                  self.isCarHitted = false;
               },
-          .onDone = [this] { HideWrongBanner(); }},
+          .onDone = [](Engine::Component& tutorial) { static_cast<TutorialBrain2&>(tutorial).HideWrongBanner(); }},
          {.slots = &step5Slots, .opensOn = &GameEvents::OnCarMergeEnd, .doneOn = &GameEvents::OnCarMoveStart}});
     if (!started) return;
     // The banner of step 4 never outlives the play: a won or lost level takes it down.

@@ -28,13 +28,17 @@ bool TutorialSteps::Start(Engine::Component& tutorial, const Engine::Ref<Engine:
     // The slot lists become slots once the board is built; with a broken board nothing starts.
     if (!TutorialSlots::ResolveAll(owner->GetObject(), lists)) return false;
     TutorialStep& first = steps.front();
-    first.opensOn->Add(owner, [this] { Open(0); }, &first.opensOn);
+    Listen(*first.opensOn, &first.opensOn, &TutorialSteps::Open, 0);
     for (Engine::Event<>* end : {&GameEvents::OnCarMoveEnd, &GameEvents::OnCarMergeEnd, &GameEvents::OnCarHitEnd})
-        end->Add(owner, [this] { RefreshOpenStep(); }, this);
+        Listen(*end, this, &TutorialSteps::RefreshOpenStep, NONE);
     return true;
 }
 
-void TutorialSteps::RefreshOpenStep() {
+void TutorialSteps::Listen(Engine::Event<>& event, const void* key, void (TutorialSteps::*handler)(size_t), size_t index) {
+    event.Add(owner, [this, handler, index] { (this->*handler)(index); }, key);
+}
+
+void TutorialSteps::RefreshOpenStep(size_t) {
     if (open != NONE) steps[open].slots->RefreshFirstCar();
 }
 
@@ -43,7 +47,7 @@ void TutorialSteps::Open(size_t index) {
     const std::string number = std::to_string(index + 1);
     step.opensOn->Remove(owner, &step.opensOn);
     if (!step.announcedLast) Say("Step " + number + " Executed");
-    if (step.onOpen) step.onOpen();
+    if (step.onOpen) step.onOpen(*owner);
     if (index == 0) {
         if (LevelSenario* senario = LevelSenario::Instance())
             if (CarSlotsBrain* area = senario->firstArea.Get()) LockArea(*area);
@@ -55,21 +59,21 @@ void TutorialSteps::Open(size_t index) {
     open = index;
     ShowFinger(*finger, *step.slots, "step" + number);
     if (step.announcedLast) Say("Step " + number + " Executed");
-    step.doneOn->Add(owner, [this, index] { Complete(index); }, &step.doneOn);
+    Listen(*step.doneOn, &step.doneOn, &TutorialSteps::Complete, index);
     if (index + 1 < steps.size()) {
         TutorialStep& next = steps[index + 1];
-        next.opensOn->Add(owner, [this, index] { Open(index + 1); }, &next.opensOn);
+        Listen(*next.opensOn, &next.opensOn, &TutorialSteps::Open, index + 1);
     }
 }
 
 void TutorialSteps::Complete(size_t index) {
     TutorialStep& step = steps[index];
-    if (step.takesDone && !step.takesDone()) return;
+    if (step.takesDone && !step.takesDone(*owner)) return;
     step.doneOn->Remove(owner, &step.doneOn);
     Say("Step " + std::to_string(index + 1) + " Completed");
     HideFinger(*finger);
     if (step.locksWhenDone) step.slots->Lock();
-    if (step.onDone) step.onDone();
+    if (step.onDone) step.onDone(*owner);
 }
 
 }  // namespace GAME::Scripts

@@ -13,7 +13,6 @@
 // die with it. Log lines: "Step <n> Executed" as a step opens, "Step 1 All Slots settet to busy"
 // once the area is locked, "Step <n> Completed" when a step is done.
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 #include "board/TutorialSlots.h"
@@ -34,11 +33,11 @@ struct TutorialStep {
     // Locks its own slots as soon as it is done, not only when the next step opens.
     bool locksWhenDone = false;
     // Runs after the "Executed" line, before the slots change.
-    std::function<void()> onOpen = nullptr;
+    void (*onOpen)(Engine::Component& tutorial) = nullptr;
     // Asked first when doneOn is raised: false leaves the step open and listening.
-    std::function<bool()> takesDone = nullptr;
+    bool (*takesDone)(Engine::Component& tutorial) = nullptr;
     // Runs last when the step is done.
-    std::function<void()> onDone = nullptr;
+    void (*onDone)(Engine::Component& tutorial) = nullptr;
 };
 
 class TutorialSteps {
@@ -53,8 +52,11 @@ private:
 
     void Open(size_t index);
     void Complete(size_t index);
-    // On the end of any car's action: the open step's first car stays pickable.
-    void RefreshOpenStep();
+    // On the end of any car's action: the open step's first car stays pickable (no index).
+    void RefreshOpenStep(size_t);
+    // Every listener of the steps is one handler of this kind, on the tutorial as its owner, so
+    // that the program holds one kind of callable for them all.
+    void Listen(Engine::Event<>& event, const void* key, void (TutorialSteps::*handler)(size_t), size_t index);
 
     Engine::Component* owner = nullptr;
     const Engine::Ref<Engine::Animator>* finger = nullptr;
