@@ -50,8 +50,10 @@ GLFWwindow* OpenWindow(const GlfwPlatform::Options& options, int contextApi) {
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
 #endif
     glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
-    glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    glfwWindowHint(GLFW_SAMPLES, options.samples);
+    // A multisampled scene is drawn into the renderer's own framebuffer, with its depth, and
+    // resolved onto the window's, which then needs neither.
+    glfwWindowHint(GLFW_DEPTH_BITS, options.samples > 0 ? 0 : 24);
+    glfwWindowHint(GLFW_SAMPLES, 0);
     return glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
 }
 
@@ -87,6 +89,7 @@ std::unique_ptr<GlfwPlatform> TryCreateGlfwPlatform(const GlfwPlatform::Options&
     std::unique_ptr<GlfwPlatform> platform(new GlfwPlatform());
     platform->window = window;
     platform->fixedFrameDelta = options.fixedFrameDelta;
+    platform->samples = options.samples;
     platform->contextDescription = std::string(version) + " | " + (renderer ? renderer : "");
     glfwSetWindowUserPointer(window, platform.get());
     glfwSetMouseButtonCallback(window, &GlfwPlatform::OnMouseButton);
@@ -110,7 +113,7 @@ GlfwPlatform::~GlfwPlatform() {
 
 std::unique_ptr<Renderer> GlfwPlatform::CreateRenderer() {
     glfwMakeContextCurrent(window);
-    return std::make_unique<GlRenderer>();
+    return std::make_unique<GlRenderer>(samples);
 }
 
 double GlfwPlatform::BeginFrame() {
@@ -183,7 +186,9 @@ void GlfwPlatform::EndFrame(const AppSettings& settings) {
     if (settings.targetFrameRate <= 0) return;
     const Clock::time_point deadline =
         frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings.targetFrameRate));
-    const auto spin = std::chrono::microseconds(1500);
+    // Sleeping overshoots by a few tenths of a millisecond at most here; the rest is waited out
+    // awake, which costs a core while it lasts.
+    const auto spin = std::chrono::microseconds(500);
     if (Clock::now() + spin < deadline) std::this_thread::sleep_until(deadline - spin);
     while (Clock::now() < deadline) std::this_thread::yield();
 #endif

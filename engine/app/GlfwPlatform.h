@@ -34,7 +34,7 @@ public:
         int width = 540;  // in screen units; the framebuffer may have more pixels
         int height = 960;
         bool visible = true;
-        int samples = 4;  // multisampling of the framebuffer; 0 for none
+        int samples = 4;  // multisampling of the scene; 0 for none
         // Above 0, every frame counts as this long whatever the wall clock says (screenshots
         // of the game at exact points of its timeline); 0: frames are measured.
         double fixedFrameDelta = 0.0;
@@ -103,6 +103,7 @@ private:
     bool focused = true;
 #endif
     double fixedFrameDelta = 0.0;
+    int samples = 0;  // the scene's, for the renderer
 };
 
 // Opens the window; null when there is no display or no OpenGL ES 3.0 context, with the

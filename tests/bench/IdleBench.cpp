@@ -6,8 +6,9 @@
 //   idle_cpu_percent_native_every_frame  the same with SIREN_GRID_DRAW_EVERY_FRAME=1
 //   idle_cpu_ratio                       the first over the third
 // A board at rest still shows the ambulance's impatient emoji, 1.2 s of every 8 s the player
-// makes no move; those frames are drawn, and under Mesa each costs the whole scene's
-// rasterising on the CPU. The median second is the board at rest between them.
+// makes no move; those frames are drawn, with the board copied as kept from its first frame at
+// rest, but under Mesa the copy and the interface cost the CPU every pixel they cover. The
+// median second is the board at rest between them.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -4,8 +4,11 @@
 //                         thread, the present left out; with Mesa's software driver that
 //                         includes the driver's vertex work and triangle setup, done on this
 //                         thread (the setup of the triangles that face the camera is most of it)
+//                         drawn as a frame of a moving scene is (the kept scene forgotten)
 //   draw_calls_board      GL draw calls of that frame: the board stands still, so its renderers
 //                         draw from the resting renderers' merged buffer
+//   render_cpu_us_board_kept  the same frame when only the UI changed since the board came to
+//                         rest: the kept scene is copied instead of drawn
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -18,6 +21,7 @@
 #include "core/PrefsBrain.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "support/TestSupport.h"
 #include "support/WindowApp.h"
 
@@ -44,9 +48,13 @@ void RenderOneBoardFrame(benchmark::State& state) {
     Quillmoor::Core::BootGame(*app);
     for (int i = 0; i < SETTLE_FRAMES; ++i) app->Frame();
 
-    Engine::Renderer& renderer = app->GetRenderer();
+    auto& renderer = dynamic_cast<Engine::GlRenderer&>(app->GetRenderer());
     Engine::Platform& platform = app->GetPlatform();
+    const bool kept = state.range(0) != 0;
+    // The frame at rest that takes the scene to keep.
+    if (kept) renderer.RenderFrame(app->GetScene(), app->GetUiDrawList(), platform.FramebufferSize());
     for (auto _ : state) {
+        if (!kept) renderer.ForgetKeptScene();
         renderer.RenderFrame(app->GetScene(), app->GetUiDrawList(), platform.FramebufferSize());
         // The swap and the wait for the rasteriser are left out, so every frame starts on an
         // idle device.
@@ -55,10 +63,18 @@ void RenderOneBoardFrame(benchmark::State& state) {
         glFinish();
         state.ResumeTiming();
     }
+    if (kept != renderer.KeptSceneLastFrame()) {
+        state.SkipWithError(kept ? "the board's scene was not kept" : "the board's scene was kept");
+        return;
+    }
+    if (kept) {
+        state.counters["render_cpu_us_board_kept us"] = Bench::MicrosecondsPerIteration();
+        return;
+    }
     state.counters["render_cpu_us_board us"] = Bench::MicrosecondsPerIteration();
     state.counters["draw_calls_board calls"] = renderer.Stats().drawCalls;
 }
 
 }  // namespace
 
-BENCHMARK(RenderOneBoardFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RenderOneBoardFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/app/GlfwPlatform.h"
@@ -323,6 +326,127 @@ TEST_F(RenderTest, ARefinedBodyDrawsItsCoarseTrianglesUntilADentIsBlendedIn) {
     EXPECT_EQ(renderer->Stats().triangles, mesh->RestIndices().size() / 3);
     const Rgb again = AtWorld(dentCentre);
     EXPECT_TRUE(again.r == rest.r && again.g == rest.g && again.b == rest.b) << rest << " " << again;
+}
+
+// A scene at rest is kept after its first frame at rest: a frame that changes only the UI
+// copies it (and gives the pixels a full draw gives); any change to what the scene is drawn
+// from draws it again.
+TEST_F(RenderTest, AStillSceneIsKeptUntilAnythingItIsDrawnFromChanges) {
+    Camera* camera = MakeCamera();
+    AddGround();
+    auto* light = GetScene().CreateObject("Light")->AddComponent<DirectionalLight>();
+    MeshRenderer* box =
+        Add("Box", std::make_shared<Mesh>(MeshBuilder().Box({1, 1, 1}, {0.9f, 0.15f, 0.1f, 1}).Build()), {-1, 0.5f, 0});
+    MeshRenderer* other =
+        Add("Other", std::make_shared<Mesh>(MeshBuilder().Box({1, 1, 1}, {0.2f, 0.3f, 0.9f, 1}).Build()), {1.2f, 0.5f, 0});
+    Mesh stretchy = MeshBuilder().Box({1, 1, 1}, {0.9f, 0.6f, 0.1f, 1}).Build();
+    std::vector<Vec3> stretch(stretchy.VertexCount(), Vec3(0.0f));
+    for (size_t i = 0; i < stretchy.VertexCount(); ++i)
+        if (stretchy.positions[i].y > 0) stretch[i] = Vec3(0, 1.5f, 0);
+    stretchy.AddMorphTarget("Stretch", stretch);
+    Object* towerObject = GetScene().CreateObject("Tower");
+    towerObject->GetTransform().SetPosition({0, 0.5f, 2});
+    auto* tower = towerObject->AddComponent<MorphMeshRenderer>();
+    tower->SetMesh(std::make_shared<Mesh>(std::move(stretchy)));
+
+    UiDrawList ui;
+    AddRect(ui, nullptr, {20, 20}, {220, 120}, PackColor({1, 1, 0, 0.5f}));
+    // Draws a frame; with `full`, as a frame of a moving scene would be.
+    const auto draw = [&](bool full, Vec2i size) {
+        if (full) renderer->ForgetKeptScene();
+        renderer->RenderFrame(GetScene(), ui, size);
+        Bitmap pixels;
+        renderer->ReadPixels(pixels);
+        return pixels;
+    };
+    const auto settle = [&] {
+        draw(false, framebuffer);
+        draw(false, framebuffer);
+    };
+
+    settle();
+    ui.Clear();
+    AddRect(ui, nullptr, {40, 40}, {300, 200}, PackColor({0, 1, 1, 0.5f}));
+    const Bitmap kept = draw(false, framebuffer);
+    EXPECT_TRUE(renderer->KeptSceneLastFrame()) << "only the interface changed";
+    EXPECT_EQ(kept.rgba, draw(true, framebuffer).rgba) << "the kept scene gives a full draw's pixels";
+    frame = kept;
+    TestSupport::SaveFrame(*renderer, frame, "kept-scene");
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a renderer moves", [&] { box->GetTransform().SetPosition({-1, 0.5f, 0.5f}); }},
+        {"a tint", [&] { other->SetColor({0.5f, 1, 0.5f, 1}); }},
+        {"a renderer's mesh", [&] { other->SetMesh(box->GetMesh()); }},
+        {"a morph weight", [&] { tower->SetWeight(0, 1.0f); }},
+        {"a renderer is disabled", [&] { box->SetEnabled(false); }},
+        {"the light's colour", [&] { light->SetColor({1, 0.5f, 0.5f, 1}); }},
+        {"the camera moves", [&] { camera->GetTransform().SetPosition({0.5f, 9, -9}); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        settle();
+        const Bitmap before = draw(false, framebuffer);
+        ASSERT_TRUE(renderer->KeptSceneLastFrame());
+        change.make();
+        const Bitmap after = draw(false, framebuffer);
+        EXPECT_FALSE(renderer->KeptSceneLastFrame());
+        EXPECT_NE(before.rgba, after.rgba) << "the change shows";
+        EXPECT_EQ(after.rgba, draw(true, framebuffer).rgba);
+    }
+
+    settle();
+    draw(false, {framebuffer.x - 8, framebuffer.y});
+    EXPECT_FALSE(renderer->KeptSceneLastFrame()) << "another framebuffer size";
+}
+
+// Asked for samples, the scene is drawn multisampled and resolved onto the window: edges blend
+// with what is behind them, surfaces keep their colours, and a still scene is kept as well.
+TEST_F(RenderTest, AMultisampledSceneResolvesWithSmoothEdges) {
+    MakeCamera();
+    AddGround();
+    Add("Box", std::make_shared<Mesh>(MeshBuilder().Box({1, 1, 1}, {0.9f, 0.15f, 0.1f, 1}).Build()), {0, 0.5f, 0});
+    UiDrawList ui;
+    AddRect(ui, nullptr, {20, 20}, {220, 120}, PackColor({1, 1, 0, 1}));
+    Render("single-sampled", ui);
+    const Bitmap single = frame;
+
+    GlRenderer sampled(4);
+    const auto draw = [&] {
+        sampled.RenderFrame(GetScene(), ui, framebuffer);
+        sampled.ReadPixels(frame);
+    };
+    draw();
+    TestSupport::SaveFrame(sampled, frame, "multisampled");
+    const Bitmap multi = frame;
+    const Rgb yellow = At({70, 70});
+    EXPECT_TRUE(yellow.r == 255 && yellow.g == 255 && yellow.b == 0) << "the interface over the resolved scene: " << yellow;
+    const Vec3 centre = Camera::Main()->WorldToScreenPoint({0, 1.0f, 0});
+    frame = single;
+    const Rgb singleTop = At(Vec2(centre));
+    frame = multi;
+    const Rgb multiTop = At(Vec2(centre));
+    EXPECT_TRUE(multiTop.r == singleTop.r && multiTop.g == singleTop.g && multiTop.b == singleTop.b)
+        << "inside a face all samples agree: " << multiTop << " against " << singleTop;
+    const auto colours = [](const Bitmap& bitmap) {
+        std::set<uint32_t> seen;
+        for (size_t i = 0; i + 3 < bitmap.rgba.size(); i += 4)
+            seen.insert(uint32_t(bitmap.rgba[i]) | uint32_t(bitmap.rgba[i + 1]) << 8 | uint32_t(bitmap.rgba[i + 2]) << 16);
+        return seen.size();
+    };
+    EXPECT_GT(colours(multi), colours(single) + 20) << "edges blend between the colours either side";
+
+    draw();
+    AddRect(ui, nullptr, {40, 300}, {300, 400}, PackColor({0, 1, 1, 0.5f}));
+    draw();
+    EXPECT_TRUE(sampled.KeptSceneLastFrame());
+    const Bitmap kept = frame;
+    sampled.ForgetKeptScene();
+    draw();
+    EXPECT_EQ(kept.rgba, frame.rgba) << "the kept scene gives a full draw's pixels";
 }
 
 TEST_F(RenderTest, LostResourcesAreRebuilt) {

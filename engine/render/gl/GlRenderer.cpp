@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -110,7 +111,7 @@ void SetMeshAttributes() {
 
 }  // namespace
 
-GlRenderer::GlRenderer() = default;
+GlRenderer::GlRenderer(int samples) : sampled(samples) {}
 
 GlRenderer::~GlRenderer() {
     if (created) DestroyResources();
@@ -219,6 +220,8 @@ void GlRenderer::DestroyResources() {
     mergedVao = blobVao = uiVao = whiteTexture = 0;
     resting.Clear();
     mergedMeshes.clear();
+    kept.Destroy();
+    sampled.Destroy();
     lit = GlProgram();
     litWorld = GlProgram();
     shadow = GlProgram();
@@ -356,12 +359,25 @@ void GlRenderer::RenderFrame(Scene& scene, const UiDrawList& uiList, Vec2i frame
     ++frame;
     stats = {};
     lastFramebuffer = framebuffer;
+    sceneKept = false;
     if (framebuffer.x <= 0 || framebuffer.y <= 0) return;  // minimised
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, framebuffer.x, framebuffer.y);
     glDisable(GL_SCISSOR_TEST);
-    DrawScene(scene, framebuffer);
+    CollectScene(scene, framebuffer);
+    sceneKept = kept.Holds(signature, framebuffer);
+    if (sceneKept) {
+        kept.Show();
+    } else {
+        if (sampled.Enabled()) sampled.Begin(framebuffer);
+        DrawScene();
+        if (sampled.Enabled()) sampled.Resolve();
+        // A scene that stood still since the frame before is likely to stand a while: keep it.
+        if (signature == previousSignature && framebuffer == previousFramebuffer) kept.Keep(signature, framebuffer);
+    }
+    std::swap(previousSignature, signature);
+    previousFramebuffer = framebuffer;
     DrawUi(uiList, framebuffer);
     glBindVertexArray(0);
     // Asking for errors waits until the device has done the frame's commands (in a browser, a
@@ -372,21 +388,45 @@ void GlRenderer::RenderFrame(Scene& scene, const UiDrawList& uiList, Vec2i frame
     }
 }
 
-void GlRenderer::DrawScene(Scene& scene, Vec2i framebuffer) {
+namespace {
+
+void Sign(std::vector<uint32_t>& out, const float* values, size_t count) {
+    const size_t at = out.size();
+    out.resize(at + count);
+    std::memcpy(out.data() + at, values, count * sizeof(float));
+}
+
+void Sign(std::vector<uint32_t>& out, const void* pointer) {
+    const auto address = reinterpret_cast<uintptr_t>(pointer);
+    out.push_back(uint32_t(address));
+    out.push_back(uint32_t(uint64_t(address) >> 32));
+}
+
+}  // namespace
+
+void GlRenderer::CollectScene(Scene& scene, Vec2i framebuffer) {
+    signature.clear();
     Camera* camera = Camera::Main();
-    const Vec4 clear = camera ? camera->ClearColor() : Vec4(0.08f, 0.08f, 0.1f, 1.0f);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    hasCamera = camera != nullptr;
+    clearColor = camera ? camera->ClearColor() : Vec4(0.08f, 0.08f, 0.1f, 1.0f);
+    signature.push_back(hasCamera);
+    Sign(signature, &clearColor[0], 4);
+    entries.clear();
+    blobs.clear();
+    batches.clear();
+    instances.clear();
     if (!camera) return;
-    const Mat4 viewProjection = camera->ViewProjection(framebuffer);
+    viewProjection = camera->ViewProjection(framebuffer);
+    light = DirectionalLight::Current();
+    Sign(signature, &viewProjection[0][0], 16);
+    Sign(signature, &light.direction[0], 3);
+    Sign(signature, &light.color[0], 3);
+    Sign(signature, &light.ambient[0], 3);
 
     // Collect: one entry per renderer; renderers of one mesh share a key, a morphing one has its
     // own. A stable sort by key then puts each batch's renderers in a row, in scene order.
-    entries.clear();
     std::unordered_map<const Mesh*, uint32_t> keys;
     uint32_t nextKey = 0;
-    blobs.clear();
     resting.Begin(frame);
     for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->IsEnabled()) continue;
@@ -398,6 +438,11 @@ void GlRenderer::DrawScene(Scene& scene, Vec2i framebuffer) {
         const std::vector<float>* weights = renderer->ActiveMorphWeights();
         const uint64_t handle = HandleKey(renderer->GetHandle());
         const Vec4 tint = renderer->GetColor();
+        Sign(signature, mesh.get());
+        Sign(signature, &model[0][0], 16);
+        Sign(signature, &tint[0], 4);
+        signature.push_back(weights ? uint32_t(weights->size()) : 0u);
+        if (weights) Sign(signature, weights->data(), weights->size());
         const bool rests = resting.Rests(handle, changeCount, tint, weights != nullptr);
         Entry entry{0, 0, 0, 0, {model, tint, {}}, mesh, handle, changeCount, rests};
         if (!rests) {
@@ -420,12 +465,14 @@ void GlRenderer::DrawScene(Scene& scene, Vec2i framebuffer) {
         entries.push_back(std::move(entry));
         if (renderer->CastShadow()) AddBlob(*mesh, model);
     }
+    for (const Blob& blob : blobs) {
+        Sign(signature, &blob.centreAxis[0], 4);
+        Sign(signature, &blob.axisHeight[0], 4);
+    }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
 
     // Batch: each stretch of resting renderers is one draw of the merged buffer; the others
     // share a draw with their neighbours of the same key.
-    instances.clear();
-    batches.clear();
     uint32_t run = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
@@ -446,6 +493,13 @@ void GlRenderer::DrawScene(Scene& scene, Vec2i framebuffer) {
             batch.indexOffset = mergedRuns[batch.firstInstance].indexOffset;
             batch.indexCount = mergedRuns[batch.firstInstance].indexCount;
         }
+}
+
+void GlRenderer::DrawScene() {
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!hasCamera) return;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -463,7 +517,6 @@ void GlRenderer::DrawScene(Scene& scene, Vec2i framebuffer) {
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
                          GL_STREAM_DRAW);
         }
-        const LightSetup light = DirectionalLight::Current();
         litWorld.Use();
         glUniformMatrix4fv(worldViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
         glUniform3fv(worldLightDirection, 1, &light.direction[0]);
@@ -492,7 +545,7 @@ void GlRenderer::DrawScene(Scene& scene, Vec2i framebuffer) {
             stats.triangles += uint32_t(batch.indexCount / 3) * batch.instanceCount;
         }
     }
-    DrawShadows(viewProjection);
+    DrawShadows();
 }
 
 void GlRenderer::MergeResting() {
@@ -577,7 +630,7 @@ void GlRenderer::AddBlob(const Mesh& mesh, const Mat4& model) {
     blobs.push_back({{base.x, base.z, u.x, u.y}, {v.x, v.y, shadows.groundHeight + 0.01f, darkness}});
 }
 
-void GlRenderer::DrawShadows(const Mat4& viewProjection) {
+void GlRenderer::DrawShadows() {
     if (blobs.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, blobBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(blobs.size() * sizeof(Blob)), blobs.data(), GL_STREAM_DRAW);

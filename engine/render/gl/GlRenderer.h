@@ -1,6 +1,10 @@
 #pragma once
 // GlRenderer: draws the frame with OpenGL ES 3.0 (WebGL 2 in the browser). Needs a current
 // context when made, used and destroyed.
+//   samples     when asked, the scene pass draws into a multisampled framebuffer of its own
+//               (SampledScene), resolved onto the window's before the UI pass
+//   kept scene  a frame whose scene would come out as the one kept (KeptScene: taken at the
+//               scene's first frame at rest) copies the kept pixels instead of the scene pass
 //   scene pass  the main camera's view; renderers that stood still since the frame before
 //               (RestingBatch) are drawn from one buffer of their rest triangles in world
 //               space, made again only when one of them starts or stops moving or changes,
@@ -25,7 +29,10 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RestingBatch.h"
+#include "engine/render/DirectionalLight.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/KeptScene.h"
+#include "engine/render/gl/SampledScene.h"
 
 namespace Engine {
 
@@ -39,13 +46,23 @@ struct ShadowSettings {
 
 class GlRenderer final : public Renderer {
 public:
-    GlRenderer();
+    // `samples`: the scene's multisampling, 0 for none (the scene is then drawn straight onto the
+    // window's framebuffer, which then needs a depth buffer).
+    explicit GlRenderer(int samples = 0);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void RenderFrame(Scene& scene, const UiDrawList& ui, Vec2i framebuffer) override;
     void InvalidateResources() override { invalidated = true; }
+    // The next frame draws its scene again, as a frame of a moving scene, even if nothing it
+    // is drawn from changed.
+    void ForgetKeptScene() {
+        kept.Forget();
+        previousSignature.clear();
+    }
+    // Whether the last frame copied the scene kept from the frame before instead of drawing it.
+    bool KeptSceneLastFrame() const { return sceneKept; }
 
     // The pixels of the frame just drawn (call before the platform presents it), rows from the top.
     void ReadPixels(Bitmap& out) const;
@@ -110,8 +127,9 @@ private:
 
     void CreateResources();
     void DestroyResources();
-    void DrawScene(Scene& scene, Vec2i framebuffer);
-    void DrawShadows(const Mat4& viewProjection);
+    void CollectScene(Scene& scene, Vec2i framebuffer);
+    void DrawScene();
+    void DrawShadows();
     void DrawUi(const UiDrawList& ui, Vec2i framebuffer);
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     GLuint MorphVao(const MeshRenderer& renderer, const std::shared_ptr<const Mesh>& mesh, GpuMesh& gpu,
@@ -143,6 +161,18 @@ private:
     std::vector<Batch> batches;
     std::vector<Blob> blobs;
     std::vector<Vec3> blendedPositions, blendedNormals;  // scratch for morph blending
+
+    // What this frame's and the last frame's scene passes are drawn from (CollectScene), word
+    // by word for KeptScene.
+    std::vector<uint32_t> signature, previousSignature;
+    Vec2i previousFramebuffer{0, 0};
+    bool hasCamera = false;
+    Vec4 clearColor{0.0f};
+    Mat4 viewProjection{1.0f};
+    LightSetup light{};
+    SampledScene sampled;
+    KeptScene kept;
+    bool sceneKept = false;
 
     ShadowSettings shadows;
     Vec2i lastFramebuffer{0, 0};
