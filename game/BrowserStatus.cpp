@@ -106,8 +106,8 @@ Json Slots(CssSize css) {
 Json CoordsJson(GAME::Board::Coords c) { return {{"x", c.x}, {"y", c.y}}; }
 
 // The hint as the player sees it: whether its button takes a tap, the swipe the finger shows
-// (slot coordinates, as in "slots"), the button's drawn centre, and the milliseconds of slices
-// the search of the board as it stands has taken.
+// (slot coordinates, as in "slots"), the button's drawn centre, the milliseconds of slices the
+// search of the board as it stands has taken, and whether it ended without a hint to give.
 Json Hint(CssSize css) {
     const auto* advisor = GAME::Scripts::BoardAdvisor::Instance();
     const auto* button = Engine::App::Current().GetScene().FindObjectOfType<Quillmoor::Core::UI::HintButton>();
@@ -115,7 +115,8 @@ Json Hint(CssSize css) {
     Json hint = {{"ready", button && button->Ready()}, {"shown", shown != nullptr},
                  {"at", shown ? CoordsJson(shown->at) : Json(nullptr)},
                  {"direction", shown ? CoordsJson(shown->direction) : Json(nullptr)}, {"button", nullptr},
-                 {"searchMs", advisor ? advisor->SearchMilliseconds() : 0.0}};
+                 {"searchMs", advisor ? advisor->SearchMilliseconds() : 0.0},
+                 {"none", advisor && advisor->Verdict().Done() && !advisor->Verdict().HasHint()}};
     if (const auto* rect = button ? button->GetObject().GetComponent<Engine::RectTransform>() : nullptr) {
         Engine::Vec2 corners[4];
         rect->ScreenCorners(corners);

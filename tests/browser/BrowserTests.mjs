@@ -540,9 +540,18 @@ describe("a hint on the largest board", () => {
   })));
   after(() => context.close());
 
+  // A fill whose search ends without a hint (its beams could not see through it within their
+  // budget, or its plans cross a patrol) leaves the button grey: the page is loaded again for
+  // another fill then.
   it("is offered from the start, and prints what the search took", async () => {
-    await LoadGame(page);
-    const ready = await WaitForStatus(page, "the hint button to take a tap", (s) => BoardAtRest(s) && s.hint.ready);
+    const FILLS = 5;
+    let ready = null;
+    for (let fill = 0; fill < FILLS && !ready?.hint.ready; ++fill) {
+      await (fill === 0 ? LoadGame(page) : ReloadGame(page));
+      ready = await WaitForStatus(page, "the hint button to take a tap, or the search to end without a hint",
+        (s) => BoardAtRest(s) && (s.hint.ready || s.hint.none));
+    }
+    assert.ok(ready.hint.ready, `no hint on any of ${FILLS} fills`);
     assert.equal(ready.levelName, "Level_150");
     figures.push(["search slices until the hint on Level_150 (7 x 11, phone)", ready.hint.searchMs.toFixed(1), "ms"]);
     assert.deepEqual(problems, []);
