@@ -49,6 +49,7 @@ Object* Scene::Find(std::string_view name) const {
 void Scene::Register(Component& component) {
     const Handle handle = component.GetHandle();
     allComponents.push_back(handle);
+    ++componentSerial;
     pendingStarts.push_back(handle);
     if (component.hookMask & HOOK_FIXED_UPDATE) fixedUpdates.push_back(handle);
     if (component.hookMask & HOOK_UPDATE) updates.push_back(handle);
@@ -245,6 +246,7 @@ void Scene::FlushDestroyed() {
     }
     if (needsCompaction) {
         needsCompaction = false;
+        ++componentSerial;
         auto dead = [](Handle handle) { return !HandleTable::IsAlive(handle); };
         for (auto* list : {&allComponents, &fixedUpdates, &updates, &lateUpdates, &pendingStarts, &waitingStarts})
             std::erase_if(*list, dead);

@@ -9,6 +9,8 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -48,10 +50,9 @@ public:
     template <typename T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (Handle handle : allComponents)
+        for (Handle handle : ComponentsOfType<T>())
             if (auto* component = Resolve(handle))
-                if (component->owner->ActiveInHierarchy())
-                    if (auto* match = dynamic_cast<T*>(component)) out.push_back(match);
+                if (component->owner->ActiveInHierarchy()) out.push_back(dynamic_cast<T*>(component));
         return out;
     }
     // Depth-first over the roots; inactive objects are not found.
@@ -85,6 +86,19 @@ private:
     friend class Transform;
 
     static Component* Resolve(Handle handle) { return static_cast<Component*>(HandleTable::Resolve(handle)); }
+    // The components of type T in creation order, found again only after components were added
+    // or dropped: the renderer asks for its renderers every frame, among thousands of others.
+    template <typename T>
+    const std::vector<Handle>& ComponentsOfType() const {
+        OfType& found = componentsOfType[std::type_index(typeid(T))];
+        if (found.serial != componentSerial) {
+            found.handles.clear();
+            for (Handle handle : allComponents)
+                if (dynamic_cast<T*>(Resolve(handle))) found.handles.push_back(handle);
+            found.serial = componentSerial;
+        }
+        return found.handles;
+    }
     void Register(Component& component);
     void RunPass(std::vector<Handle>& list, void (Component::*hook)(), const char* hookName);
     void MarkDestroyed(Object& object);
@@ -102,6 +116,12 @@ private:
     RoutineRunner& routines;
     std::vector<std::unique_ptr<Object>> roots;
     std::vector<Handle> allComponents;
+    uint64_t componentSerial = 0;  // counts the changes of allComponents
+    struct OfType {
+        uint64_t serial = ~uint64_t(0);
+        std::vector<Handle> handles;
+    };
+    mutable std::unordered_map<std::type_index, OfType> componentsOfType;
     std::vector<Handle> fixedUpdates, updates, lateUpdates, pendingStarts;
     std::vector<Handle> snapshot;
     // Components that could not start yet (asleep, disabled or inactive), oldest first. They are
