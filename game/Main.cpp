@@ -175,8 +175,9 @@ void PrintPresentedClock() {
 
 #ifdef __EMSCRIPTEN__
 // The page tells the player that the browser gave the game no graphics.
+// Named by a string: the optimiser of the page's script renames the properties it sees spelt out.
 EM_JS(void, SgTellNoGraphics, (), {
-    if (Module.onNoGraphics) Module.onNoGraphics();
+    if (Module["onNoGraphics"]) Module["onNoGraphics"]();
 });
 #endif
 

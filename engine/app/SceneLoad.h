@@ -3,10 +3,10 @@
 // ready and allowed to take over.
 //
 // The load reads the template and the templates it nests, then builds its tree inactive, so that
-// nothing in it wakes and the current scene goes on as it was. From then on each frame reads a few
-// of the files in the folders the root names under "preload", a few of the models and animator
-// controllers the tree reads as it wakes (inactive parts too, which the scene shows later), and
-// does a few of the caller's steps of work ahead (see Prepare and Warm).
+// nothing in it wakes and the current scene goes on as it was. From then on each frame reads its
+// share of the files in the folders the root names under "preload", a few of the models and
+// animator controllers the tree reads as it wakes (inactive parts too, which the scene shows
+// later), and does a few of the caller's steps of work ahead (see Prepare and Warm).
 // Progress runs from 0 to 0.9 while all that goes on; with activation held back it stays at 0.9
 // once it is all done. When activation is allowed, the next frame's load step wakes the tree as a
 // spawn would (every object active before the first Awake, then in tree order) and then destroys
@@ -33,9 +33,12 @@ public:
     // While loading, a progress below this; the held load waits here.
     static constexpr float HELD_PROGRESS = 0.9f;
     // Each frame's share of the work. The bar of a loading screen moves by time, so fewer frames
-    // of more work each bring the scene in sooner where frames are slow.
-    static constexpr int FILES_PER_FRAME = 6;
-    static constexpr int STEPS_PER_FRAME = 3;
+    // of more work each bring the scene in sooner where frames are slow. The bar never runs ahead
+    // of the files read, and a level's file reads in a fraction of a millisecond: the campaign's
+    // files come in a few frames, and the bar does not wait on them after the slow frame that
+    // builds the tree.
+    static constexpr int FILES_PER_FRAME = 128;
+    static constexpr int STEPS_PER_FRAME = 6;
     static constexpr int TREE_READS_PER_FRAME = 3;
 
     explicit SceneLoad(std::string templateName) : templateName(std::move(templateName)) {}

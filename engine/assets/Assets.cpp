@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/FileBytes.h"
 
 namespace Engine {
 namespace {
@@ -48,11 +48,9 @@ std::vector<std::string> Assets::List(const std::string& folder) const {
 std::shared_ptr<const Json> Assets::LoadJson(const std::string& resourceName) {
     if (auto it = documents.find(resourceName); it != documents.end()) return it->second;
     if (!Exists(resourceName)) return nullptr;
-    std::ifstream in(PathOf(resourceName), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::optional<std::string> text = ReadFileBytes(PathOf(resourceName));
     ++fileReads;
-    if (!in.good() && !in.eof()) throw DataError(DisplayName(resourceName), "", "cannot be read");
+    if (!text) throw DataError(DisplayName(resourceName), "", "cannot be read");
     Json parsed;
     const auto limitDepth = [&](int depth, Json::parse_event_t, Json&) {
         if (depth > MAX_DEPTH)
@@ -60,7 +58,7 @@ std::shared_ptr<const Json> Assets::LoadJson(const std::string& resourceName) {
         return true;
     };
     try {
-        parsed = Json::parse(text.str(), limitDepth);
+        parsed = Json::parse(*text, limitDepth);
     } catch (const Json::exception& error) {
         // Bad syntax, and also a number beyond the range of a double ("1e999").
         throw DataError(DisplayName(resourceName), "", std::string("is not valid JSON (") + error.what() + ")");

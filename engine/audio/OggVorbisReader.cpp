@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -11,6 +9,7 @@
 #include "engine/audio/OggPages.h"
 #include "engine/audio/StbVorbis.h"
 #include "engine/audio/VorbisHeaders.h"
+#include "engine/core/FileBytes.h"
 
 namespace Engine {
 namespace {
@@ -40,10 +39,9 @@ int16_t ToSample(float value) {
 }  // namespace
 
 AudioClipRef LoadOggVorbis(const std::filesystem::path& file, const std::string& displayName) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(displayName, "", "cannot open the sound file");
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ReadOggVorbis(bytes, displayName);
+    const std::optional<std::string> text = ReadFileBytes(file);
+    if (!text) throw DataError(displayName, "", "cannot open the sound file");
+    return ReadOggVorbis(std::vector<uint8_t>(text->begin(), text->end()), displayName);
 }
 
 AudioClipRef ReadOggVorbis(const std::vector<uint8_t>& bytes, const std::string& displayName) {

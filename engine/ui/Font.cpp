@@ -1,9 +1,8 @@
 #include "engine/ui/Font.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "engine/core/FileBytes.h"
 #include "engine/ui/FontCheck.h"
 
 // The one translation unit that holds the TrueType reader; static so it clashes with no other.
@@ -17,9 +16,9 @@ namespace {
 constexpr uint32_t LAST_CODEPOINT = 0x10FFFF;
 
 std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::optional<std::string> bytes = ReadFileBytes(file);
+    if (!bytes) throw std::runtime_error(file.string() + ": cannot be read");
+    return {bytes->begin(), bytes->end()};
 }
 
 }  // namespace

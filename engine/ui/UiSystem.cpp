@@ -1,10 +1,10 @@
 #include "engine/ui/UiSystem.h"
 
 // Sections: the shared atlas, canvases, layout, ray casts and the pointer, drawing.
-#include <fstream>
 #include <map>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/ServiceTable.h"
 #include "engine/input/Pointer.h"
@@ -32,16 +32,8 @@ uint64_t HashBytes(uint64_t hash, const std::string& bytes) {
     return hash;
 }
 
-// In one read of its size: a character at a time is slow in the browser build.
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    return bytes;
-}
+// An unreadable file signs as an empty one; the atlas reports it as it is built.
+std::string ReadFile(const std::filesystem::path& file) { return ReadFileBytes(file).value_or(std::string()); }
 
 uint64_t SourceSignature(const Assets& assets) {
     uint64_t hash = HashBytes(14695981039346656037ull, ReadFile(assets.DataDir() / UiAtlas::FONT_FILE));

@@ -43,7 +43,9 @@ public:
         folder.Write("data/Next.json", R"({ "name": "Next", "preload": ["Stuff/"],
             "children": [ { "template": "Part" }, { "template": "Part", "name": "Second" } ] })");
         folder.Write("data/Part.json", R"({ "name": "Part" })");
-        for (int i = 0; i < 7; ++i) folder.Write("data/Stuff/File" + std::to_string(i) + ".json", "{}");
+        // One more preload file than a frame reads.
+        for (int i = 0; i <= SceneLoad::FILES_PER_FRAME; ++i)
+            folder.Write("data/Stuff/File" + std::to_string(i) + ".json", "{}");
         folder.Write("data/Broken.json", R"({ "name": "Broken", "children": [ { "template": "Missing" } ] })");
         auto options = TestSupport::HeadlessOptions(folder.Path() / "data", folder.Path() / "user");
         app = std::make_unique<HeadlessApp>(std::move(options));
@@ -72,7 +74,7 @@ TEST_F(SceneLoadTest, ReadsInStepsHoldsAtNineTenthsAndReplacesTheSceneWhenAllowe
     load->SetAllowSceneActivation(false);
     float last = load->Progress();
     EXPECT_EQ(last, 0.0f);
-    // Part once, then the seven preload files, a few a frame: more than one frame of reading.
+    // Part once, then the preload files, a frame's share at a time: more than one frame of reading.
     int frames = 0;
     while (load->Progress() < SceneLoad::HELD_PROGRESS && frames < 100) {
         app->Step();
