@@ -35,10 +35,7 @@ void RoutineRunner::Stop(RoutineId id) {
     for (auto* list : {&entries, &started})
         for (auto& entry : *list)
             if (entry.id == id) entry.finished = true;
-    if (!resuming) std::erase_if(entries, [this](Entry& e) {
-        if (e.finished) Finish(e);
-        return e.finished;
-    });
+    if (!resuming) DropFinished();
 }
 
 void RoutineRunner::StopAll(const Component& owner) {
@@ -46,10 +43,7 @@ void RoutineRunner::StopAll(const Component& owner) {
     for (auto* list : {&entries, &started})
         for (auto& entry : *list)
             if (entry.owner == handle) entry.finished = true;
-    if (!resuming) std::erase_if(entries, [this](Entry& e) {
-        if (e.finished) Finish(e);
-        return e.finished;
-    });
+    if (!resuming) DropFinished();
 }
 
 void RoutineRunner::ResumeAll() {
@@ -64,15 +58,19 @@ void RoutineRunner::ResumeAll() {
         if (IsDue(entry)) Step(entry);
     }
     resuming = false;
-    std::erase_if(entries, [this](Entry& e) {
-        if (e.finished) Finish(e);
-        return e.finished;
-    });
+    DropFinished();
     for (auto& entry : started) {
         if (entry.finished) Finish(entry);
         else entries.push_back(std::move(entry));
     }
     started.clear();
+}
+
+void RoutineRunner::DropFinished() {
+    std::erase_if(entries, [this](Entry& e) {
+        if (e.finished) Finish(e);
+        return e.finished;
+    });
 }
 
 size_t RoutineRunner::RunningCount() const {

@@ -50,6 +50,8 @@ private:
     bool IsDue(const Entry& entry) const;
     bool OwnerRunning(const Entry& entry) const;
     void Finish(Entry& entry);
+    // Finishes and removes the entries marked finished.
+    void DropFinished();
 
     const Clock& clock;
     std::vector<Entry> entries;

@@ -94,6 +94,19 @@ Vec3 TimesVector(const glm::mat3& m, const Vec3& v) {
     return sum;
 }
 
+// The words of a frame's signature (KeptScene): values bit for bit, a pointer as two words.
+void Sign(std::vector<uint32_t>& out, const float* values, size_t count) {
+    const size_t at = out.size();
+    out.resize(at + count);
+    std::memcpy(out.data() + at, values, count * sizeof(float));
+}
+
+void Sign(std::vector<uint32_t>& out, const void* pointer) {
+    const auto address = reinterpret_cast<uintptr_t>(pointer);
+    out.push_back(uint32_t(address));
+    out.push_back(uint32_t(uint64_t(address) >> 32));
+}
+
 void SetMeshAttributes() {
     using namespace GlShaders;
     glEnableVertexAttribArray(POSITION);
@@ -387,22 +400,6 @@ void GlRenderer::RenderFrame(Scene& scene, const UiDrawList& uiList, Vec2i frame
         CheckGl("drawing the last frames");
     }
 }
-
-namespace {
-
-void Sign(std::vector<uint32_t>& out, const float* values, size_t count) {
-    const size_t at = out.size();
-    out.resize(at + count);
-    std::memcpy(out.data() + at, values, count * sizeof(float));
-}
-
-void Sign(std::vector<uint32_t>& out, const void* pointer) {
-    const auto address = reinterpret_cast<uintptr_t>(pointer);
-    out.push_back(uint32_t(address));
-    out.push_back(uint32_t(uint64_t(address) >> 32));
-}
-
-}  // namespace
 
 void GlRenderer::CollectScene(Scene& scene, Vec2i framebuffer) {
     signature.clear();
